@@ -1,0 +1,27 @@
+// The one table of commands. To add a command: write src/cli/<name>_command.cpp
+// defining its function, declare it below and add one line to the table.
+#include "cli/commands.h"
+
+namespace quarnel {
+
+int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
+
+namespace {
+
+const Command table[] = {
+    {"catalog", "groups | databases GROUP | queries GROUP DATABASE", runCatalogCommand},
+};
+
+}  // namespace
+
+std::span<const Command> commands() {
+    return table;
+}
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& command : table)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,28 @@
+// The options every `quarnel` command shares (--home, --catalog, --locale),
+// read from the front of the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/formatsettings.h"
+
+namespace quarnel {
+
+struct CommonOptions {
+    std::string home;     // --home DIR; empty: the usual search
+    std::string catalog;  // --catalog CONNECTION-STRING; empty: data.db in the home
+    std::string locale = "system";
+    bool version = false;
+    bool help = false;
+
+    // The format settings --locale names (validated when parsed).
+    FormatSettings formatSettings() const;
+};
+
+// Reads the common options before the command word; whatever follows (the
+// command and its arguments) is returned. Throws UsageError on a bad option.
+std::vector<std::string> parseCommonOptions(const std::vector<std::string>& args,
+                                            CommonOptions& options);
+
+}  // namespace quarnel
