@@ -1,0 +1,50 @@
+// One open database behind a Connection: the seam every backend implements.
+// Sessions are shared with the result datasets that write back through them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/connectionstring.h"
+#include "data/parameter.h"
+#include "data/provider.h"
+
+namespace quarnel {
+
+class ResultDataset;
+
+class Session {
+public:
+    virtual ~Session() = default;
+
+    virtual Backend backend() const = 0;
+    virtual bool isOpen() const = 0;
+    // Further calls throw DataError; result datasets stay readable.
+    virtual void close() = 0;
+
+    virtual std::vector<std::string> tableNames(bool systemTables) = 0;
+    // In the table's column order, the same every time.
+    virtual std::vector<std::string> fieldNames(const std::string& table) = 0;
+    // Runs the statement(s); returns the number of rows changed (0 when not known).
+    virtual long long execute(std::string_view sql, const std::vector<Parameter>& params) = 0;
+    // Runs the statement(s) and reads the rows of the last one whole. A
+    // statement without rows still runs, then NoResultSetError is thrown.
+    virtual std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
+                                                     const std::vector<Parameter>& params,
+                                                     const std::string& datasetName) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    // "name" with inner quotes doubled; MySQL overrides with back-quotes.
+    virtual std::string quoteIdentifier(std::string_view name) const;
+};
+
+// Opens the backend the connection string selects, without a login prompt.
+// Throws DataError (never with the password in the text).
+std::shared_ptr<Session> openSession(const ConnectionString& cs);
+
+}  // namespace quarnel
