@@ -52,6 +52,7 @@ public:
     std::int64_t recordIndex() const { return current_; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
+    // Moving stores a row being edited or appended first.
     void first();
     void next();
     void prior();
@@ -86,7 +87,7 @@ public:
 private:
     void requireOpen() const;
     void requireModifiable() const;
-    void requireBrowse() const;
+    void checkBrowseMode();
     int requireField(std::string_view field) const;
     void place(std::int64_t index);  // sets the cursor and tells the listeners
     void scrolled();
