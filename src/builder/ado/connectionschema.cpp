@@ -1,0 +1,30 @@
+// Table and field names through the data layer.
+#include "builder/ado/connectionschema.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+
+namespace quarnel {
+
+Connection& ConnectionSchema::requireConnection() const {
+    if (!connection_) throw VqbDatabaseError("Nessuna connessione al database.");
+    return *connection_;
+}
+
+std::vector<std::string> ConnectionSchema::tableNames(bool includeSystemTables) {
+    try {
+        return requireConnection().tableNames(includeSystemTables);
+    } catch (const DataError& error) {
+        throw VqbDatabaseError(error.what());
+    }
+}
+
+std::vector<std::string> ConnectionSchema::fieldNames(const std::string& table) {
+    try {
+        return requireConnection().fieldNames(table);
+    } catch (const DataError& error) {
+        throw VqbDatabaseError(error.what());
+    }
+}
+
+}  // namespace quarnel

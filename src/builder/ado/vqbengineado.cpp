@@ -1,0 +1,58 @@
+// The ADO engine's result query and its export.
+#include "builder/ado/vqbengineado.h"
+
+#include <fstream>
+
+#include "builder/ado/adoxmlwriter.h"
+#include "builder/model/vqbprompter.h"
+#include "core/error.h"
+
+namespace quarnel {
+
+TVQBEngineADO::TVQBEngineADO() : query_(nullptr, "query") {
+    setSchema(&schema_);
+}
+
+TVQBEngineADO::~TVQBEngineADO() = default;
+
+void TVQBEngineADO::setConnection(Connection* connection) {
+    CloseResult();
+    schema_.setConnection(connection);
+    query_.setConnection(connection);
+}
+
+void TVQBEngineADO::AssignResultSql(const std::string& sql) {
+    query_.setSql(sql);
+}
+
+void TVQBEngineADO::ClearResultSql() {
+    query_.setSql("");
+}
+
+void TVQBEngineADO::OpenResult() {
+    result_ = query_.open();
+}
+
+void TVQBEngineADO::CloseResult() {
+    result_.reset();
+}
+
+void TVQBEngineADO::ExportResultData() {
+    VqbPrompter* ask = prompter();
+    if (!result_ || !result_->isOpen()) {
+        if (ask) ask->warn("Data is not selected. Please, run query.");
+        return;
+    }
+    if (!ask) return;
+    const auto path =
+        ask->chooseSaveFile("XML files (*.xml)|*.xml", "Save query results data to external table");
+    if (!path) return;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (!file) throw Error("Impossibile creare il file " + *path + ".");
+    const auto bookmark = result_->bookmark();
+    writeAdoXml(*result_, file);
+    if (result_->bookmarkValid(bookmark)) result_->gotoBookmark(bookmark);
+    if (!file.flush()) throw Error("Impossibile scrivere il file " + *path + ".");
+}
+
+}  // namespace quarnel

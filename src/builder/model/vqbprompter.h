@@ -1,0 +1,23 @@
+// What the builder asks of whoever shows it: message boxes and the file
+// dialog. The window answers with real dialogs, the command line with its
+// standard error, tests with a recorder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quarnel {
+
+class VqbPrompter {
+public:
+    virtual ~VqbPrompter() = default;
+    // A plain message that reports a refusal or a failure.
+    virtual void warn(const std::string& text) = 0;
+    // A plain message that only informs ("Tabelle caricate").
+    virtual void inform(const std::string& text) = 0;
+    // A save-file dialog; nothing when the user cancels.
+    virtual std::optional<std::string> chooseSaveFile(const std::string& filter,
+                                                      const std::string& title) = 0;
+};
+
+}  // namespace quarnel
