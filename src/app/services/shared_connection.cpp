@@ -1,0 +1,35 @@
+// Switching the shared connection and filling the console's result.
+#include "app/services/shared_connection.h"
+
+namespace quarnel {
+
+RunResult executeRun(const RunRequest& request) {
+    RunResult result;
+    result.connection = std::make_unique<Connection>(request.connection);
+    result.connection->open();
+    result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+    return result;
+}
+
+SharedConnection::SharedConnection() : connection_(std::make_unique<Connection>()) {}
+
+void SharedConnection::ConnectDB(const std::string& connectionString) {
+    query_.reset();
+    connection_->close();
+    connection_->setConnectionString(connectionString);
+    connection_->open();
+}
+
+void SharedConnection::openQuery(const std::string& sql, const std::vector<Parameter>& parameters) {
+    query_.reset();
+    query_ = connection_->openQuery(sql, parameters, "query");
+}
+
+void SharedConnection::adopt(RunResult result) {
+    query_.reset();
+    connection_->close();
+    connection_ = std::move(result.connection);
+    query_ = std::move(result.dataset);
+}
+
+}  // namespace quarnel
