@@ -150,7 +150,8 @@ private:
         QSqlDatabase db = database();
         if (!db.transaction()) throw Error(failure("Errore nel catalogo", db.lastError()));
         QSqlQuery query(db);
-        bool ok = query.exec(kCreateLock);
+        // "already exists" notices are no news here.
+        bool ok = query.exec("SET LOCAL client_min_messages = warning") && query.exec(kCreateLock);
         for (const char* create : kCreateTables) ok = ok && query.exec(create);
         if (!ok) {
             const std::string message =
