@@ -125,7 +125,9 @@ public:
     bool controlsDisabled() const { return controlsDisabled_ > 0; }
 
     // Editing; read-only datasets refuse with readOnlyReason() as the message.
-    virtual DatasetState state() const { return isOpen() ? DatasetState::Browse : DatasetState::Inactive; }
+    virtual DatasetState state() const {
+        return isOpen() ? DatasetState::Browse : DatasetState::Inactive;
+    }
     virtual bool canModify() const { return false; }
     virtual std::string readOnlyReason() const { return "Il risultato è di sola lettura."; }
     virtual void edit();

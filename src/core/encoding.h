@@ -1,9 +1,11 @@
 // UTF-8 helpers and conversion between UTF-8 and single-byte code pages.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quarnel {
 
@@ -26,7 +28,8 @@ char32_t toLower(char32_t ch);
 // Single-byte code pages (1250-1258, 437, 850, ...; 1252 always available).
 class CodePage {
 public:
-    // Code page 1252 when the number is unknown.
+    // Falls back to code page 1252 (number() 1252, supported() false) when the
+    // number names no single-byte page that iconv knows.
     explicit CodePage(int number = 1252);
     int number() const { return number_; }
     bool supported() const { return supported_; }
@@ -41,6 +44,7 @@ private:
     int number_;
     bool supported_;
     char32_t table_[256];
+    std::array<std::pair<char32_t, unsigned char>, 128> reverse_;  // sorted by character
 };
 
 }  // namespace quarnel

@@ -12,6 +12,8 @@
 
 namespace quarnel {
 
+struct Cell;
+
 struct FieldDef {
     std::string name;
     FieldKind kind = FieldKind::String;
@@ -95,6 +97,16 @@ private:
     friend class ColumnField;
     Value rowValue(std::int64_t row, int column) const;
     void storeRow(std::int64_t row, const std::vector<Value>& values);
+    std::vector<Value> rowValues(std::int64_t row) const;
+    Column& columnAt(int index) const;
+    Cell cellAt(std::int64_t row, int column) const;
+    void loadCell(int column, const Cell& cell);
+    bool editing() const;
+    void checkBrowse();
+    void checkModifiable() const;
+    bool identityIds() const { return nextRowId_ == rows_; }
+    Bookmark bookmarkOf(std::int64_t row) const;
+    std::int64_t rowOf(Bookmark mark) const;
 
     std::string name_;
     FormatSettings settings_;
@@ -106,9 +118,12 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool editable_ = false;
+    bool loadingRow_ = false;
     DatasetState state_ = DatasetState::Inactive;
     std::vector<Value> editBuffer_;
-    std::vector<Bookmark> rowIds_;  // stable bookmarks across deletes
+    // Row ids (the bookmarks), kept only once a delete has broken the identity
+    // with row indexes; sorted, since rows are only ever added at the end.
+    std::vector<Bookmark> rowIds_;
     Bookmark nextRowId_ = 0;
 };
 

@@ -1,0 +1,82 @@
+// Decimal expansion of doubles with the platform's rounding. The common case
+// reads 17 correctly rounded digits; a possible tie, or more precision than
+// 17 digits carry, reads the exact expansion instead.
+#include "core/decimaldigits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quarnel {
+
+namespace {
+
+// Fills digits (no point) and returns the exponent of the first digit as in
+// d.ddd x 10^e.
+int scientificDigits(double magnitude, int significant, char* out) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
+    int n = 0;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') out[n++] = *p;
+    return std::atoi(p + 1);
+}
+
+bool looksLikeTie(const char* tail, int length) {
+    if (length <= 0 || tail[0] != '5') return false;
+    return std::all_of(tail + 1, tail + length, [](char c) { return c == '0'; });
+}
+
+}  // namespace
+
+DecimalDigits toDecimalDigits(double value, int precision, int decimals) {
+    DecimalDigits result;
+    if (std::isnan(value)) {
+        result.special = DecimalDigits::Special::NaN;
+        return result;
+    }
+    if (std::isinf(value)) {
+        result.special =
+            value > 0 ? DecimalDigits::Special::PosInf : DecimalDigits::Special::NegInf;
+        return result;
+    }
+    result.negative = std::signbit(value);
+    double magnitude = std::fabs(value);
+    if (magnitude == 0.0) return result;
+    precision = std::clamp(precision, 1, 18);
+
+    constexpr int kFast = 17, kExact = 60;
+    char digits[kExact + 4];
+    int length = kFast;
+    int exponent = scientificDigits(magnitude, kFast, digits) + 1;
+    int keep = decimals < 0 ? precision : std::min(precision, exponent + decimals);
+    if (keep >= kFast - 1 || (keep >= 0 && looksLikeTie(digits + keep, length - keep))) {
+        length = kExact;
+        exponent = scientificDigits(magnitude, kExact, digits) + 1;
+        keep = decimals < 0 ? precision : std::min(precision, exponent + decimals);
+    }
+    if (keep < 0) return DecimalDigits{.negative = result.negative};
+
+    bool roundUp = keep < length && digits[keep] >= '5';
+    int count = keep;
+    if (roundUp) {
+        int i = keep - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {  // 999 became 1000, or nothing was kept and the half rounds up
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        }
+    }
+    while (count > 0 && digits[count - 1] == '0') --count;
+    result.exponent = count > 0 ? exponent : 0;
+    result.count = count;
+    std::copy(digits, digits + count, result.digits);
+    return result;
+}
+
+}  // namespace quarnel
