@@ -1,0 +1,197 @@
+// The `quarnel` command line run as a process: --version, exit codes, and the
+// catalog commands on a catalogue written by the sqlite3 shell.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program with its arguments as they are (no shell), output captured in files.
+Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+               const std::string& input = {}) {
+    const auto outFile = scratch / "stdout", errFile = scratch / "stderr", inFile = scratch / "stdin";
+    std::ofstream(inFile, std::ios::binary) << input;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(inFile.c_str(), O_RDONLY);
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Run run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(outFile);
+    run.err = readFile(errFile);
+    return run;
+}
+
+std::string lastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    const auto at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+// The schema as another program would write it, and rows in an order that
+// differs from the sorted one.
+constexpr const char* kForeignCatalogue = R"(
+CREATE TABLE manager (id INTEGER PRIMARY KEY AUTOINCREMENT,
+  query_list_name TEXT, query_name TEXT, ado_conn TEXT, attivo BOOLEAN);
+CREATE TABLE query (id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_manager INTEGER, query_name TEXT, query TEXT, query_struct TEXT);
+CREATE TABLE printmodel (id INTEGER PRIMARY KEY AUTOINCREMENT,
+  id_query INTEGER, model_name TEXT, model_filename TEXT);
+INSERT INTO manager (query_list_name, query_name, ado_conn, attivo) VALUES
+  ('vendite', 'Zeta DB', 'Provider=SQLite;Data Source=z.db', 1),
+  ('Dell''Orto', 'Ortaggi', 'Provider=SQLite;Data Source=o.db', 0),
+  ('vendite', 'Alfa DB', 'Provider=SQLite;Data Source=a.db', 1),
+  ('Acquisti', 'Fornitori', 'DSN=fornitori', 1),
+  (NULL, 'senza gruppo', '', 1);
+INSERT INTO query (id_manager, query_name, query) VALUES
+  (1, 'totali per mese', 'select 1'), (1, 'Clienti attivi', 'select 2'),
+  (1, 'arretrati', 'select 3'), (3, 'di Alfa', 'select 4'), (2, 'raccolto', 'select 5');
+)";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        home_ = dir_ / "home";
+        std::filesystem::create_directories(home_ / "temp");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void writeForeignCatalogue() {
+        const Run made = runProgram({"sqlite3", (home_ / "data.db").string()}, dir_, kForeignCatalogue);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    Run quarnel(std::vector<std::string> args) {
+        args.insert(args.begin(), QUARNEL_CLI);
+        return runProgram(args, dir_);
+    }
+    Run catalog(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home_.string(), "catalog"});
+        return quarnel(args);
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path home_;
+};
+
+TEST_F(CliTest, PrintsTheVersion) {
+    const Run run = quarnel({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1.0.0.0\n");
+}
+
+TEST_F(CliTest, CatalogCommandsListACatalogueWrittenByAnotherProgram) {
+    writeForeignCatalogue();
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"groups"}, "Acquisti\nDell'Orto\nvendite\n"},
+        {{"databases", "vendite"}, "Zeta DB\nAlfa DB\n"},  // S3 order
+        {{"databases", "Dell'Orto"}, "Ortaggi\n"},
+        {{"queries", "vendite", "Zeta DB"}, "Clienti attivi\narretrati\ntotali per mese\n"},
+        {{"queries", "Dell'Orto", "Ortaggi"}, "raccolto\n"},
+        {{"queries", "Acquisti", "Fornitori"}, ""},
+        // Unknown groups and databases list nothing and succeed.
+        {{"databases", "nessuno"}, ""},
+        {{"databases", "vendite' or '1'='1"}, ""},
+        {{"queries", "vendite", "Ortaggi"}, ""},
+        {{"queries", "nessuno", "Zeta DB"}, ""},
+    };
+    for (const Case& c : cases) {
+        const Run run = catalog(c.args);
+        EXPECT_EQ(run.status, 0) << c.args[0] << ' ' << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[0] << (c.args.size() > 1 ? " " + c.args[1] : "");
+    }
+}
+
+TEST_F(CliTest, AnEmptyHomeGetsAnEmptyCatalogue) {
+    const Run run = catalog({"groups"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(std::filesystem::exists(home_ / "data.db"));
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"catalog"},
+        {"catalog", "groups", "troppo"},
+        {"catalog", "databases"},
+        {"catalog", "queries", "solo-gruppo"},
+        {"catalog", "tutto"},
+        {"inesistente"},
+        {"--locale", "xx-YY", "catalog", "groups"},
+        {"--home"},
+        {"--opzione-ignota"},
+    };
+    for (const auto& args : cases) {
+        const Run run = quarnel(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_FALSE(lastLine(run.err).empty());
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(CliTest, FailuresExitWithOneAndTheMessageLast) {
+    std::ofstream(home_ / "data.db") << "questo file non e' un catalogo SQLite, solo testo qualunque....";
+    Run run = catalog({"groups"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(lastLine(run.err).find("not a database"), std::string::npos) << run.err;
+
+    run = quarnel({"--home", (dir_ / "manca").string(), "catalog", "groups"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(lastLine(run.err).find((dir_ / "manca").string()), std::string::npos) << run.err;
+
+    run = quarnel({"--catalog", "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Password=Segreto99",
+                   "catalog", "groups"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("Segreto99"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, TheHomeComesFromTheEnvironmentWhenNotGiven) {
+    writeForeignCatalogue();
+    setenv("QUARNEL_HOME", home_.c_str(), 1);
+    const Run run = quarnel({"catalog", "databases", "Acquisti"});
+    unsetenv("QUARNEL_HOME");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Fornitori\n");
+}
+
+}  // namespace
