@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Run {
+struct ProcessResult {
     int status = -1;
     std::string out;
     std::string err;
@@ -28,9 +28,10 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 // Runs a program with its arguments as they are (no shell), output captured in files.
-Run runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-               const std::string& input = {}) {
-    const auto outFile = scratch / "stdout", errFile = scratch / "stderr", inFile = scratch / "stdin";
+ProcessResult runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                         const std::string& input = {}) {
+    const auto outFile = scratch / "stdout", errFile = scratch / "stderr",
+               inFile = scratch / "stdin";
     std::ofstream(inFile, std::ios::binary) << input;
     const pid_t child = fork();
     if (child == 0) {
@@ -46,7 +47,7 @@ Run runProgram(const std::vector<std::string>& args, const std::filesystem::path
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    Run run;
+    ProcessResult run;
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -85,7 +86,8 @@ INSERT INTO query (id_manager, query_name, query) VALUES
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-cli-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quarnel-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         home_ = dir_ / "home";
@@ -94,14 +96,15 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void writeForeignCatalogue() {
-        const Run made = runProgram({"sqlite3", (home_ / "data.db").string()}, dir_, kForeignCatalogue);
+        const ProcessResult made =
+            runProgram({"sqlite3", (home_ / "data.db").string()}, dir_, kForeignCatalogue);
         ASSERT_EQ(made.status, 0) << made.err;
     }
-    Run quarnel(std::vector<std::string> args) {
+    ProcessResult quarnel(std::vector<std::string> args) {
         args.insert(args.begin(), QUARNEL_CLI);
         return runProgram(args, dir_);
     }
-    Run catalog(std::vector<std::string> args) {
+    ProcessResult catalog(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", home_.string(), "catalog"});
         return quarnel(args);
     }
@@ -111,7 +114,7 @@ protected:
 };
 
 TEST_F(CliTest, PrintsTheVersion) {
-    const Run run = quarnel({"--version"});
+    const ProcessResult run = quarnel({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "1.0.0.0\n");
 }
@@ -136,14 +139,14 @@ TEST_F(CliTest, CatalogCommandsListACatalogueWrittenByAnotherProgram) {
         {{"queries", "nessuno", "Zeta DB"}, ""},
     };
     for (const Case& c : cases) {
-        const Run run = catalog(c.args);
+        const ProcessResult run = catalog(c.args);
         EXPECT_EQ(run.status, 0) << c.args[0] << ' ' << run.err;
         EXPECT_EQ(run.out, c.out) << c.args[0] << (c.args.size() > 1 ? " " + c.args[1] : "");
     }
 }
 
 TEST_F(CliTest, AnEmptyHomeGetsAnEmptyCatalogue) {
-    const Run run = catalog({"groups"});
+    const ProcessResult run = catalog({"groups"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::exists(home_ / "data.db"));
@@ -162,7 +165,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"--opzione-ignota"},
     };
     for (const auto& args : cases) {
-        const Run run = quarnel(args);
+        const ProcessResult run = quarnel(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_FALSE(lastLine(run.err).empty());
         EXPECT_EQ(run.out, "");
@@ -170,8 +173,9 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, FailuresExitWithOneAndTheMessageLast) {
-    std::ofstream(home_ / "data.db") << "questo file non e' un catalogo SQLite, solo testo qualunque....";
-    Run run = catalog({"groups"});
+    std::ofstream(home_ / "data.db")
+        << "questo file non e' un catalogo SQLite, solo testo qualunque....";
+    ProcessResult run = catalog({"groups"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(lastLine(run.err).find("not a database"), std::string::npos) << run.err;
 
@@ -179,8 +183,9 @@ TEST_F(CliTest, FailuresExitWithOneAndTheMessageLast) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(lastLine(run.err).find((dir_ / "manca").string()), std::string::npos) << run.err;
 
-    run = quarnel({"--catalog", "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Password=Segreto99",
-                   "catalog", "groups"});
+    run =
+        quarnel({"--catalog", "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Password=Segreto99",
+                 "catalog", "groups"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.find("Segreto99"), std::string::npos) << run.err;
 }
@@ -188,7 +193,7 @@ TEST_F(CliTest, FailuresExitWithOneAndTheMessageLast) {
 TEST_F(CliTest, TheHomeComesFromTheEnvironmentWhenNotGiven) {
     writeForeignCatalogue();
     setenv("QUARNEL_HOME", home_.c_str(), 1);
-    const Run run = quarnel({"catalog", "databases", "Acquisti"});
+    const ProcessResult run = quarnel({"catalog", "databases", "Acquisti"});
     unsetenv("QUARNEL_HOME");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Fornitori\n");
