@@ -1,0 +1,26 @@
+// The RTF header tables of a run: the template's fonts, colours, styles and
+// information groups, kept so that values may add entries (picture border
+// colours, inserted documents) and written back in the finished document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+struct HeaderTables {
+    std::vector<std::string> fonts;
+    std::vector<std::string> colors;
+    std::vector<std::string> styles;
+    std::vector<std::string> info;
+    bool colorTableSeen = false;
+
+    // The colour number of an entry such as "\red255\green0\blue0;", added when new.
+    int RegisterColor(const std::string& entry);
+
+    void WriteFontTable(std::string& out) const;
+    void WriteColorTable(std::string& out) const;
+    void WriteStylesheet(std::string& out) const;
+};
+
+}  // namespace quarnel

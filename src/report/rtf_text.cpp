@@ -1,0 +1,76 @@
+// Escaping text into RTF.
+#include "report/rtf_text.h"
+
+namespace quarnel {
+
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+void appendUnicode(std::string& out, char32_t ch, const CodePage& codePage) {
+    int byte = codePage.fromUnicode(ch);
+    if (byte >= 128) {
+        out += "\\'";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+        return;
+    }
+    auto unit = [&out](unsigned value) {
+        out += "\\u";
+        out += std::to_string(static_cast<int>(static_cast<short>(value & 0xFFFF)));
+        out += '?';
+    };
+    if (ch >= 0x10000) {
+        char32_t v = ch - 0x10000;
+        unit(0xD800 + (v >> 10));
+        unit(0xDC00 + (v & 0x3FF));
+    } else {
+        unit(ch);
+    }
+}
+
+}  // namespace
+
+void EscapeText(std::string& out, std::string_view text, const CodePage& codePage) {
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 128) {
+            appendUnicode(out, utf8Next(text, i), codePage);
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case 9:
+                out += "\\tab ";
+                break;
+            case 11:
+                out += "\\line ";
+                break;
+            case 12:
+                out += "\\page ";
+                break;
+            case 13:
+                out += "\\par ";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '{':
+                out += "\\{";
+                break;
+            case '}':
+                out += "\\}";
+                break;
+            default:
+                out += static_cast<char>(c);
+        }
+    }
+}
+
+std::string EscapeText(std::string_view text, const CodePage& codePage) {
+    std::string out;
+    EscapeText(out, text, codePage);
+    return out;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,17 @@
+// Escaping UTF-8 text into RTF: control characters become RTF words,
+// backslashes and braces are escaped, characters the document's code page
+// holds become \'XX, and any other character \uN? (UTF-16 units).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/encoding.h"
+
+namespace quarnel {
+
+// Appends the escaped text to out.
+void EscapeText(std::string& out, std::string_view text, const CodePage& codePage);
+std::string EscapeText(std::string_view text, const CodePage& codePage);
+
+}  // namespace quarnel

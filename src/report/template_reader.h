@@ -1,0 +1,74 @@
+// Reads a template into memory and scans it: plain text becomes text-copy
+// records, header groups are captured once each, fields, pictures and objects
+// are passed over whole, table rows are followed, and tags are returned raw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/encoding.h"
+#include "report/command_stream.h"
+#include "report/header_tables.h"
+
+namespace quarnel {
+
+class TemplateReader {
+public:
+    TemplateReader(CommandStream& stream, HeaderTables& tables, std::uint8_t charset)
+        : stream_(stream), tables_(tables), charset_(charset) {}
+
+    // LoadTemplate: throws EIOError when the file cannot be read.
+    void load(const std::string& fileName);
+    void loadBytes(std::string bytes);
+    const std::string& buffer() const { return buffer_; }
+    std::int32_t size() const { return static_cast<std::int32_t>(buffer_.size()); }
+    std::int32_t position() const { return pos_; }
+    void setPosition(std::int32_t pos) { pos_ = pos; }
+    bool AtEnd() const { return pos_ > size(); }
+    // The code page named by \ansicpgN in the header (1252 by default).
+    const CodePage& codePage() const { return codePage_; }
+
+    int ReadChar();
+    // The byte n places ahead of the read position, passing over control bytes; 26 past the end.
+    unsigned char peekAt(int n) const;
+    // Whether the next bytes read word (upper-cased compare) and then a non-letter.
+    bool peekWord(int offset, std::string_view word) const;
+    bool peekText(int offset, std::string_view text, bool ignoreCase = false) const;
+    void Advance(int n);
+
+    // The raw text of the next tag, or nothing when the template ended first.
+    std::optional<std::string> ScanToTag();
+    // For a command tag just read: the codes up to its paragraph mark when it
+    // stands alone in its paragraph (the mark is consumed), else empty.
+    std::string ParagraphRemainder();
+
+    std::int32_t lastBreak() const { return lastBreak_; }
+    std::int32_t tagStart() const { return tagStart_; }
+
+private:
+    bool atDelimiter() const;  // after reading a backslash
+    bool breakWordFollows() const;
+    bool rawGroupFollows() const;
+    void readTagBody(std::string& raw, bool& closed);
+    void readGroups(int skip, std::vector<std::string>& into);
+    void readFontTable();
+    void readColorTable();
+    void passRawGroup();
+    std::string collectGroup();
+
+    CommandStream& stream_;
+    HeaderTables& tables_;
+    std::uint8_t charset_;
+    std::string buffer_;
+    std::int32_t pos_ = 1;
+    CodePage codePage_;
+    std::int32_t lastBreak_ = -1;
+    std::int32_t tagStart_ = -1;
+    bool fontSeen_ = false, colorSeen_ = false, styleSeen_ = false, infoSeen_ = false;
+    bool inRow_ = false, rowDefinition_ = false;
+    int quoteKind_ = 0;
+};
+
+}  // namespace quarnel

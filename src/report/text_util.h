@@ -1,0 +1,21 @@
+// Small text helpers of the report engine (ASCII case, trimming, comparing).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+std::string_view trimmed(std::string_view text);
+// Upper-cases ASCII letters and, through core, other letters too.
+std::string upperText(std::string_view text);
+std::string asciiUpper(std::string_view text);
+std::string asciiLower(std::string_view text);
+// Equal without regard to letter case.
+bool sameText(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool isAsciiLetter(char c);
+bool isAsciiDigit(char c);
+void replaceFirst(std::string& text, std::string_view what, std::string_view with);
+
+}  // namespace quarnel
