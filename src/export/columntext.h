@@ -1,0 +1,25 @@
+// How a dataset column becomes export text: its width in characters by field
+// kind, and the text and typed value of a cell.
+#pragma once
+
+#include <string>
+
+#include "core/dataset.h"
+#include "export/exportrow.h"
+#include "export/exportsettings.h"
+
+namespace quarnel {
+
+inline constexpr std::string_view kUnknownText = "** UNKNOWN **";
+inline constexpr std::string_view kBinaryText = "** BINARY **";
+inline constexpr std::string_view kNullText = "** NULL **";
+
+// Blob, graphic, OLE, typed binary, ADT and array fields.
+bool isExportBinaryKind(FieldKind kind);
+// Width of a column of the kind, as the plain-text layout and truncation use it.
+int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& settings);
+// The cell text and typed value of the field at the dataset's current record.
+void readExportCell(Field& field, const TdxExportSettings& settings, std::string& text,
+                    CellData& cell);
+
+}  // namespace quarnel
