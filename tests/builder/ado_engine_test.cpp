@@ -1,0 +1,151 @@
+// The ADO engine over real databases: table and field names from SQLite and
+// PostgreSQL, the result query and its export as ADO XML.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "builder/ado/vqbengineado.h"
+#include "builder_fixture.h"
+#include "data/connection.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool contains(const StringList& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+class SqliteEngine : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("quarnel-builder-ado-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Connection connection;
+    TVQBEngineADO engine;
+    RecordingPrompter prompter;
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        connection.setConnectionString("Provider=SQLite;Data Source=" + (dir / "demo.db").string());
+        connection.open();
+        connection.execute(
+            "CREATE TABLE Zeta (b TEXT, a INTEGER, c REAL);"
+            "CREATE TABLE alfa (id INTEGER PRIMARY KEY AUTOINCREMENT, nome TEXT, nato DATE, ok "
+            "BOOLEAN);"
+            "CREATE TABLE Beta (x TEXT);"
+            "INSERT INTO alfa (nome, nato, ok) VALUES ('Rossi & <figli>', '2024-03-01', 1), (NULL, "
+            "NULL, 0);");
+        engine.setConnection(&connection);
+        engine.setPrompter(&prompter);
+    }
+    void TearDown() override {
+        engine.setConnection(nullptr);
+        connection.close();
+        fs::remove_all(dir);
+    }
+};
+
+TEST_F(SqliteEngine, TableNamesInStableOrderSystemTablesOnlyWhenAsked) {
+    engine.LoadTableNames();
+    EXPECT_EQ(engine.TableNames, (StringList{"alfa", "Beta", "Zeta"}));
+    engine.LoadTableNames();
+    EXPECT_EQ(engine.TableNames, (StringList{"alfa", "Beta", "Zeta"}));
+    engine.SetShowSystemTables(true);
+    engine.LoadTableNames();
+    EXPECT_TRUE(contains(engine.TableNames, "sqlite_sequence"));
+    EXPECT_TRUE(contains(engine.TableNames, "alfa"));
+    engine.BuildAliases();
+    EXPECT_EQ(engine.Aliases.size(), engine.TableNames.size());
+}
+
+TEST_F(SqliteEngine, FieldNamesWithStarFirst) {
+    engine.LoadFieldNames("Zeta");
+    EXPECT_EQ(engine.FieldNames, (StringList{"*", "b", "a", "c"}));
+    engine.LoadFieldNames("Zeta");
+    EXPECT_EQ(engine.FieldNames, (StringList{"*", "b", "a", "c"}));
+    EXPECT_THROW(engine.LoadFieldNames("manca"), VqbDatabaseError);
+}
+
+TEST_F(SqliteEngine, WithoutAConnectionTheTableListStaysEmpty) {
+    TVQBEngineADO detached;
+    RecordingPrompter quiet;
+    QueryDesign design(detached, quiet);
+    EXPECT_FALSE(design.LoadTableList());
+    EXPECT_TRUE(design.tableList().empty());
+    EXPECT_EQ(design.caption(), "Orvane - Query Builder");
+    EXPECT_TRUE(quiet.infos.empty());
+}
+
+TEST_F(SqliteEngine, ResultQueryAndItsExportAsAdoXml) {
+    const fs::path xml = dir / "risultato.xml";
+    prompter.saveFile = xml.string();
+    engine.ExportResultData();  // nothing open yet
+    EXPECT_EQ(prompter.warnings, (StringList{"Data is not selected. Please, run query."}));
+    EXPECT_FALSE(fs::exists(xml));
+
+    engine.AssignResultSql("SELECT id, nome AS \"il nome\", nato, ok FROM alfa ORDER BY id");
+    engine.OpenResult();
+    ASSERT_NE(engine.ResultDataSet(), nullptr);
+    EXPECT_EQ(engine.ResultDataSet()->recordCount(), 2);
+    engine.ExportResultData();
+    std::ifstream in(xml, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string out = text.str();
+    EXPECT_EQ(out.rfind("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'", 0), 0u);
+    EXPECT_NE(out.find("<s:AttributeType name='c1' rs:name='il nome' rs:number='2'"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("<z:row id='1' c1='Rossi &amp; &lt;figli&gt;' nato='2024-03-01' ok='True'/>"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<z:row id='2' ok='False'/>"), std::string::npos) << out;
+    EXPECT_NE(out.find("</rs:data>\n</xml>\n"), std::string::npos);
+
+    engine.SetDatabaseName("altro");  // closes the result
+    EXPECT_EQ(engine.ResultDataSet(), nullptr);
+    EXPECT_TRUE(engine.TableNames.empty());
+}
+
+TEST(PostgresEngine, TableAndFieldNames) {
+    const char* cs = std::getenv("QUARNEL_TEST_PG");
+    if (!cs || !*cs)
+        GTEST_SKIP() << "QUARNEL_TEST_PG is not set: no PostgreSQL server to test against";
+    Connection connection(cs);
+    connection.open();
+    const std::string prefix = "qb" + std::to_string(::getpid()) + "_";
+    connection.execute("CREATE TABLE " + prefix +
+                       "ordini (id integer, id_cliente integer, importo numeric(10,2));"
+                       "CREATE TABLE " +
+                       prefix + "vuota ();");
+    TVQBEngineADO engine;
+    engine.setConnection(&connection);
+    engine.LoadTableNames();
+    const StringList first = engine.TableNames;
+    engine.LoadTableNames();
+    EXPECT_EQ(engine.TableNames, first);
+    EXPECT_TRUE(contains(first, prefix + "ordini"));
+    EXPECT_TRUE(contains(first, prefix + "vuota"));
+    EXPECT_TRUE(std::none_of(first.begin(), first.end(),
+                             [](const std::string& n) { return n.rfind("pg_", 0) == 0; }));
+    engine.SetShowSystemTables(true);
+    engine.LoadTableNames();
+    EXPECT_GT(engine.TableNames.size(), first.size());
+
+    engine.LoadFieldNames(prefix + "ordini");
+    EXPECT_EQ(engine.FieldNames, (StringList{"*", "id", "id_cliente", "importo"}));
+    engine.LoadFieldNames(prefix + "vuota");
+    EXPECT_EQ(engine.FieldNames, (StringList{"*"}));
+    connection.execute("DROP TABLE " + prefix + "ordini; DROP TABLE " + prefix + "vuota;");
+}
+
+}  // namespace
+}  // namespace quarnel
