@@ -26,6 +26,9 @@ public:
     // The table changes are written to; empty when read-only.
     std::string baseTable() const;
 
+    // After an insert, takes over the key values the database generated.
+    void post() override;
+
 protected:
     void writeUpdate(std::int64_t row, const std::vector<Value>& before,
                      const std::vector<Value>& after) override;
@@ -35,6 +38,8 @@ protected:
 private:
     std::unique_ptr<RowWriter> writer_;
     std::string readOnlyReason_;
+    std::vector<Value> generated_;  // stored values of the row just inserted
+    bool storingGenerated_ = false;
 };
 
 }  // namespace quarnel

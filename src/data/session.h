@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dataset.h"
 #include "data/connectionstring.h"
 #include "data/parameter.h"
 #include "data/provider.h"
@@ -41,6 +42,10 @@ public:
 
     // "name" with inner quotes doubled; MySQL overrides with back-quotes.
     virtual std::string quoteIdentifier(std::string_view name) const;
+    // The value as a column of the kind stores it (SQLite keeps dates as text).
+    virtual Value toStorage(const Value& value, FieldKind kind) const;
+    // Whether INSERT ... RETURNING reports generated values.
+    virtual bool supportsReturning() const { return false; }
 };
 
 // Opens the backend the connection string selects, without a login prompt.

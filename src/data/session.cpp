@@ -1,0 +1,41 @@
+// The backend seam: choosing and opening a session for a connection string.
+#include "data/session.h"
+
+#include "data/dataerror.h"
+#include "data/filedata.h"
+#include "data/qtsqlsession.h"
+#include "data/sqlitesession.h"
+
+namespace quarnel {
+
+std::string Session::quoteIdentifier(std::string_view name) const {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    out += '"';
+    return out;
+}
+
+Value Session::toStorage(const Value& value, FieldKind kind) const {
+    (void)kind;
+    return value;
+}
+
+std::shared_ptr<Session> openSession(const ConnectionString& cs) {
+    ProviderChoice choice = chooseProvider(cs);
+    switch (choice.backend) {
+        case Backend::SQLite:
+            return openSqliteSession(cs);
+        case Backend::FileData:
+            return openFileDataSession(cs);
+        case Backend::PostgreSQL:
+        case Backend::MySQL:
+        case Backend::ODBC:
+            return openQtSqlSession(cs, choice);
+    }
+    throw DataError("Provider non supportato: " + choice.provider);
+}
+
+}  // namespace quarnel
