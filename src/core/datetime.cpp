@@ -16,7 +16,7 @@ namespace {
 
 constexpr long long kMsPerDay = 86400000;
 // Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar.
-constexpr long long kDateDelta = 693594;
+constexpr long long kDateDelta = 693593;
 
 // Days since 0001-01-01 for a valid date.
 long long daysFromCivil(int year, int month, int day) {
