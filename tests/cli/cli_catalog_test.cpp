@@ -1,67 +1,13 @@
 // The `quarnel` command line run as a process: --version, exit codes, and the
 // catalog commands on a catalogue written by the sqlite3 shell.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
-namespace {
+#include "process_runner.h"
 
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs a program with its arguments as they are (no shell), output captured in files.
-ProcessResult runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                         const std::string& input = {}) {
-    const auto outFile = scratch / "stdout", errFile = scratch / "stderr",
-               inFile = scratch / "stdin";
-    std::ofstream(inFile, std::ios::binary) << input;
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = open(inFile.c_str(), O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    ProcessResult run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    return run;
-}
-
-std::string lastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-    const auto at = trimmed.rfind('\n');
-    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
-}
+namespace quarnel::test {
 
 // The schema as another program would write it, and rows in an order that
 // differs from the sorted one.
@@ -85,15 +31,7 @@ INSERT INTO query (id_manager, query_name, query) VALUES
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quarnel-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        home_ = dir_ / "home";
-        std::filesystem::create_directories(home_ / "temp");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::create_directories(home_ / "temp"); }
 
     void writeForeignCatalogue() {
         const ProcessResult made =
@@ -109,8 +47,9 @@ protected:
         return quarnel(args);
     }
 
-    std::filesystem::path dir_;
-    std::filesystem::path home_;
+    ScratchDir scratch_{"quarnel-cli-"};
+    const std::filesystem::path& dir_ = scratch_.path();
+    std::filesystem::path home_ = dir_ / "home";
 };
 
 TEST_F(CliTest, PrintsTheVersion) {
@@ -199,4 +138,4 @@ TEST_F(CliTest, TheHomeComesFromTheEnvironmentWhenNotGiven) {
     EXPECT_EQ(run.out, "Fornitori\n");
 }
 
-}  // namespace
+}  // namespace quarnel::test
