@@ -24,7 +24,11 @@ bool parsePort(std::string_view text, int& port) {
 ServerLogin serverLogin(const ConnectionString& cs) {
     ServerLogin login;
     login.host = cs.valueOf({"Data Source", "Host", "Server", "Location", "Address"});
-    std::size_t separator = login.host.find_last_of(",:");
+    // "host:port", but not inside an IPv6 address ("::1").
+    std::size_t separator = login.host.find_last_of(',');
+    if (separator == std::string::npos && login.host.find(':') == login.host.rfind(':')) {
+        separator = login.host.find(':');
+    }
     if (separator != std::string::npos &&
         parsePort(std::string_view(login.host).substr(separator + 1), login.port)) {
         login.host.erase(separator);

@@ -120,13 +120,18 @@ std::vector<FieldDef> fieldDefs(sqlite3_stmt* stmt, int first, bool hasRow) {
 
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
+        // A new name must not clash with any other, earlier (final) or later.
         auto taken = [&](const std::string& candidate) {
-            for (std::size_t j = 0; j < i; ++j) {
+            for (std::size_t j = 0; j < names.size(); ++j) {
+                if (j == i) continue;
                 if (equalsIgnoreCase(names[j], candidate)) return true;
             }
             return false;
         };
-        if (!taken(names[i])) continue;
+        bool repeated = false;
+        for (std::size_t j = 0; j < i; ++j)
+            repeated = repeated || equalsIgnoreCase(names[j], names[i]);
+        if (!repeated) continue;
         for (int n = 1;; ++n) {
             std::string candidate = names[i] + "_" + std::to_string(n);
             if (!taken(candidate)) {
