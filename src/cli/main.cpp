@@ -43,8 +43,9 @@ int run(int argc, char** argv) {
         }
         if (rest.empty()) {
             if (DesktopStart start = desktopStart()) return start(options, argc, argv);
-            std::cerr << "Questa build di quarnel non contiene il programma desktop.\n";
             printUsage(std::cerr);
+            std::cerr << "Questa build di quarnel non contiene il programma desktop: indicare un "
+                         "comando.\n";
             return kUsage;
         }
         command = findCommand(rest.front());
