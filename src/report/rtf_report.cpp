@@ -1,0 +1,181 @@
+// The report component's entry points and its run: preparation, the three
+// passes and the clean-up.
+#include "report/rtf_report.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "report/compiler.h"
+#include "report/interpreter.h"
+#include "report/report_errors.h"
+#include "report/run_context.h"
+#include "report/text_util.h"
+
+namespace quarnel {
+
+RunContext::RunContext(TRwRTF& r, std::vector<Dataset*> ds)
+    : report(r),
+      settings(r.formatSettings()),
+      options(r.Options),
+      datasets(std::move(ds)),
+      reader(stream, tables, r.Charset),
+      scans(&r),
+      functions(r.UDFList()),
+      langPrefix("\\lang" + std::to_string(r.Lang) + " ") {}
+
+Dataset* RunContext::dataset(std::string_view alias) const {
+    int index = report.AliasIndex(alias);
+    if (index < 0 || index >= static_cast<int>(datasets.size())) return nullptr;
+    return datasets[static_cast<std::size_t>(index)];
+}
+
+void RunContext::NoteOutputPosition(OutputKind kind) {
+    std::int32_t start = positions.empty() ? 0 : positions.back().end;
+    positions.push_back({start, static_cast<std::int32_t>(output.size()), kind});
+}
+
+namespace {
+
+void assemble(const RunContext& run, std::ostream& out) {
+    std::int32_t from = 0;
+    std::string table;
+    for (const auto& p : run.positions) {
+        out.write(run.output.data() + from, p.end - from);
+        from = p.end;
+        table.clear();
+        switch (p.kind) {
+            case OutputKind::FontTable:
+                run.tables.WriteFontTable(table);
+                break;
+            case OutputKind::ColorTable:
+                run.tables.WriteColorTable(table);
+                break;
+            case OutputKind::Stylesheet:
+                run.tables.WriteStylesheet(table);
+                break;
+            case OutputKind::InfoGroup:
+                // The template's own information groups, so titles and authors survive.
+                table = "{\\info";
+                for (const auto& g : run.tables.info) table += g;
+                table += "}";
+                break;
+            case OutputKind::None:
+                break;
+        }
+        out.write(table.data(), static_cast<std::streamsize>(table.size()));
+    }
+}
+
+}  // namespace
+
+TRwRTF::TRwRTF() : inserts_(std::make_shared<DocumentInserts>()) {}
+
+TRwRTF::~TRwRTF() = default;
+
+void TRwRTF::setDocumentInserts(std::shared_ptr<DocumentInserts> inserts) {
+    inserts_ = inserts ? std::move(inserts) : std::make_shared<DocumentInserts>();
+}
+
+void TRwRTF::Execute(const std::vector<Dataset*>& datasets) {
+    execute(datasets, Mode::File, 0, nullptr);
+}
+
+void TRwRTF::ExecuteAndShow(const std::vector<Dataset*>& datasets, int showCommand) {
+    execute(datasets, Mode::Show, showCommand, nullptr);
+}
+
+void TRwRTF::ExecuteToStream(const std::vector<Dataset*>& datasets, std::ostream& stream) {
+    execute(datasets, Mode::Stream, 0, &stream);
+}
+
+void TRwRTF::execute(const std::vector<Dataset*>& datasets, Mode mode, int showCommand,
+                     std::ostream* stream) {
+    lastRunOk_ = true;
+    lastError_ = "No errors.";
+    std::vector<bool> wereDisabled;
+    bool controls = DisableControls;
+    if (controls) {
+        for (Dataset* ds : datasets) {
+            wereDisabled.push_back(ds && ds->controlsDisabled());
+            if (ds) ds->disableControls();
+        }
+    }
+    auto restoreControls = [&] {
+        if (!controls) return;
+        for (Dataset* ds : datasets)
+            if (ds) ds->enableControls();
+        controls = false;
+    };
+    try {
+        Run(datasets, stream);
+        if (mode == Mode::Show) {
+            int code = OpenDocument(OutFile, showCommand);
+            if (code <= 32)
+                throw EIOError("Failed to open report results. Error message: " +
+                               openFailureReason(code));
+        }
+        if (OnFinished) OnFinished();
+        restoreControls();
+    } catch (const std::exception& e) {
+        lastRunOk_ = false;
+        lastError_ = e.what();
+        try {
+            restoreControls();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
+    // Preparation: the alias table, then the passes; clean-up is the run
+    // context's destruction, whatever the path.
+    struct Executing {
+        TRwRTF& report;
+        explicit Executing(TRwRTF& r) : report(r) { report.setExecuting(true); }
+        ~Executing() {
+            report.setExecuting(false);
+            report.setAliases({}, false);
+        }
+    } executing(*this);
+    std::vector<std::pair<std::string, int>> aliases;
+    bool oneLetter = false;
+    for (std::size_t i = 0; i < datasets.size(); ++i) {
+        std::string name = datasets[i] ? upperText(datasets[i]->name()) : std::string();
+        if (datasets[i] && utf8Length(datasets[i]->name()) == 1) oneLetter = true;
+        aliases.emplace_back(name, static_cast<int>(i));
+    }
+    setAliases(std::move(aliases), oneLetter);
+
+    RunContext run(*this, datasets);
+    // Pass 1.
+    run.reader.load(InFile);
+    if (run.reader.buffer().compare(0, 5, "{\\rtf") != 0)
+        throw EBadRtfFormat("Template is not RTF file.");
+    if (!stream) {
+        std::error_code ec;
+        if (std::filesystem::exists(OutFile, ec)) std::filesystem::remove(OutFile, ec);
+    }
+    run.stream.writeStart(run.reader.position());
+    TemplateCompiler(run).compile();
+    // Pass 2.
+    ScanEvents events{OnScanBefore, OnScanRecord, OnScanEof};
+    Interpreter(run, *inserts_, events).run();
+    // Pass 3.
+    if (stream) {
+        stream->seekp(0);
+        assemble(run, *stream);
+        stream->flush();
+        stream->seekp(0);
+        if (!*stream) throw EIOError("Can't write report results to the stream");
+        return;
+    }
+    std::ofstream out(OutFile, std::ios::binary | std::ios::trunc);
+    if (!out) throw EIOError("Cannot create file \"" + OutFile + "\"");
+    assemble(run, out);
+    out.close();
+    if (!out) throw EIOError("Cannot write file \"" + OutFile + "\"");
+}
+
+}  // namespace quarnel

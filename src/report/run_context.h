@@ -1,0 +1,56 @@
+// The state of one run, shared by its passes: datasets, the compiled
+// template, header tables, the block registry and the outputs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dataset.h"
+#include "core/formatsettings.h"
+#include "report/base_report.h"
+#include "report/command_stream.h"
+#include "report/function_table.h"
+#include "report/header_tables.h"
+#include "report/scans.h"
+#include "report/template_reader.h"
+
+namespace quarnel {
+
+class TRwRTF;
+
+enum class OutputKind : std::int32_t { None = 0, FontTable, ColorTable, Stylesheet, InfoGroup };
+
+// TRwOutTabArray entry: where in the intermediate output a header table goes.
+struct OutputPosition {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    OutputKind kind = OutputKind::None;
+};
+
+struct RunContext {
+    RunContext(TRwRTF& report, std::vector<Dataset*> datasets);
+
+    TRwRTF& report;
+    const FormatSettings& settings;
+    TRwRTFOptions options;
+    std::vector<Dataset*> datasets;
+    CommandStream stream;
+    HeaderTables tables;
+    TemplateReader reader;
+    TRwScans scans;
+    FunctionTable functions;
+
+    std::string output;  // the intermediate output of pass 2
+    std::vector<OutputPosition> positions;
+    bool condition = false;  // the condition register
+    int iifCounter = 0;
+    std::string langPrefix;  // "\lang" + Lang + " "
+
+    // The dataset an alias designates among the run's datasets; nullptr when none.
+    Dataset* dataset(std::string_view alias) const;
+    void NoteOutputPosition(OutputKind kind);
+};
+
+}  // namespace quarnel

@@ -1,0 +1,50 @@
+// Writes values into the document: formatted by the tag's format function,
+// escaped, prefixed with the language mark and followed by the tag's
+// formatting codes; also missing variables and fields, and hyperlinks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/dataset.h"
+#include "report/command_stream.h"
+#include "report/document_inserts.h"
+#include "report/eval_entry.h"
+#include "report/run_context.h"
+#include "report/udf.h"
+
+namespace quarnel {
+
+class ValueWriter {
+public:
+    ValueWriter(RunContext& run, DocumentInserts& inserts);
+
+    // A value, constant or field record of pass 2.
+    void writeRecord(const Record& r);
+    // An expression's result written by its result kind.
+    void writeResult(const EvalEntry& result, TRwUDFResultType kind, const RowContentRef& content);
+
+    void writeTextValue(std::string_view text, const FormatSpec& f, std::string_view formatting);
+    void writeField(Field& field, const FormatSpec& f, std::string_view formatting);
+    std::string fieldText(Field& field, const FormatSpec& f);
+    std::string numberFormat(std::string_view text, int F, int P1, int P2);
+    std::string formatNumber(double value, int F, int P1, int P2);
+    void writeHyperlink(std::string_view value, std::string_view formatting);
+
+    // The field of a field record, resolved once per run; nullptr when missing.
+    Field* resolveField(const Record& r, Dataset*& dataset);
+
+private:
+    void writeEscaped(std::string_view text, std::string_view formatting);
+    void writeMissing(const RowContentRef& c);
+    std::string dateTimeFormat(int poolIndex);
+    std::string formatDate(DateTime value, int poolIndex);
+
+    RunContext& run_;
+    DocumentInserts& inserts_;
+    EvalValues values_;
+    std::unordered_map<std::size_t, Dataset*> datasets_;  // by field record offset
+};
+
+}  // namespace quarnel
