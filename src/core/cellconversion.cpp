@@ -27,91 +27,91 @@ bool isEmptyText(std::string_view text) {
 
 }  // namespace
 
-Cell cellOf(const Value& value) {
-    Cell cell;
+StoredCell cellOf(const Value& value) {
+    StoredCell cell;
     switch (value.kind()) {
         case ValueKind::Unknown:
         case ValueKind::Null:
             break;
         case ValueKind::String:
-            cell.kind = CellKind::Text;
+            cell.kind = StoredKind::Text;
             cell.data = value.text();
             break;
         case ValueKind::Number:
-            cell.kind = CellKind::Number;
+            cell.kind = StoredKind::Number;
             cell.number = value.number();
             break;
         case ValueKind::Boolean:
-            cell.kind = CellKind::Boolean;
+            cell.kind = StoredKind::Boolean;
             cell.integer = value.boolean() ? 1 : 0;
             break;
         case ValueKind::DateTime:
-            cell.kind = CellKind::DateTime;
+            cell.kind = StoredKind::DateTime;
             cell.number = value.dateTime().days;
             break;
         case ValueKind::Bytes:
-            cell.kind = CellKind::Bytes;
+            cell.kind = StoredKind::Bytes;
             cell.data = value.bytes().data;
             break;
     }
     return cell;
 }
 
-Value cellValue(const Cell& cell) {
+Value cellValue(const StoredCell& cell) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return Value::null();
-        case CellKind::Text:
+        case StoredKind::Text:
             return Value(std::string(cell.data));
-        case CellKind::Number:
+        case StoredKind::Number:
             return Value(cell.number);
-        case CellKind::Integer:
+        case StoredKind::Integer:
             return Value(cell.integer);
-        case CellKind::Boolean:
+        case StoredKind::Boolean:
             return Value(cell.integer != 0);
-        case CellKind::DateTime:
+        case StoredKind::DateTime:
             return Value(DateTime(cell.number));
-        case CellKind::Bytes:
+        case StoredKind::Bytes:
             return Value(Bytes{std::string(cell.data)});
     }
     return Value::null();
 }
 
-std::string cellAsString(const Cell& cell, FieldKind kind, const FormatSettings& fs) {
+std::string cellAsString(const StoredCell& cell, FieldKind kind, const FormatSettings& fs) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return {};
-        case CellKind::Text:
-        case CellKind::Bytes:
+        case StoredKind::Text:
+        case StoredKind::Bytes:
             return std::string(cell.data);
-        case CellKind::Number:
+        case StoredKind::Number:
             return floatToStr(cell.number, plainNumbers());
-        case CellKind::Integer:
+        case StoredKind::Integer:
             return intToStr(cell.integer);
-        case CellKind::Boolean:
+        case StoredKind::Boolean:
             return cell.integer ? "True" : "False";
-        case CellKind::DateTime:
+        case StoredKind::DateTime:
             return dateTimeText(DateTime(cell.number), kind, fs);
     }
     return {};
 }
 
-std::string cellDisplayText(const Cell& cell, FieldKind kind, std::string_view displayFormat,
+std::string cellDisplayText(const StoredCell& cell, FieldKind kind, std::string_view displayFormat,
                             const FormatSettings& fs) {
-    if (cell.kind == CellKind::Null) return {};
+    if (cell.kind == StoredKind::Null) return {};
     if (isBinaryKind(kind)) return kind == FieldKind::Graphic ? "(GRAPHIC)" : "(BLOB)";
     switch (cell.kind) {
-        case CellKind::Number:
-        case CellKind::Integer: {
+        case StoredKind::Number:
+        case StoredKind::Integer: {
             double number =
-                cell.kind == CellKind::Number ? cell.number : static_cast<double>(cell.integer);
+                cell.kind == StoredKind::Number ? cell.number : static_cast<double>(cell.integer);
             if (!displayFormat.empty()) return formatFloat(displayFormat, number, fs);
-            if (cell.kind == CellKind::Integer) return intToStr(cell.integer);
+            if (cell.kind == StoredKind::Integer) return intToStr(cell.integer);
             if (kind == FieldKind::Currency)
                 return floatToStrF(number, FloatFormat::Currency, 15, fs.currencyDecimals, fs);
             return floatToStr(number, fs);
         }
-        case CellKind::DateTime:
+        case StoredKind::DateTime:
             if (!displayFormat.empty())
                 return formatDateTime(displayFormat, DateTime(cell.number), fs);
             return dateTimeText(DateTime(cell.number), kind, fs);
@@ -120,57 +120,57 @@ std::string cellDisplayText(const Cell& cell, FieldKind kind, std::string_view d
     }
 }
 
-long long cellAsInteger(const Cell& cell, const FormatSettings& fs) {
+long long cellAsInteger(const StoredCell& cell, const FormatSettings& fs) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return 0;
-        case CellKind::Integer:
-        case CellKind::Boolean:
+        case StoredKind::Integer:
+        case StoredKind::Boolean:
             return cell.integer;
-        case CellKind::Number:
-        case CellKind::DateTime: {
+        case StoredKind::Number:
+        case StoredKind::DateTime: {
             double rounded = std::nearbyint(cell.number);
             if (!(std::fabs(rounded) < 9.2e18))
                 throw ConvertError("'" + floatToStr(cell.number, fs) +
                                    "' is not a valid integer value");
             return static_cast<long long>(rounded);
         }
-        case CellKind::Text:
-        case CellKind::Bytes:
+        case StoredKind::Text:
+        case StoredKind::Bytes:
             return strToInt(cell.data);
     }
     return 0;
 }
 
-double cellAsFloat(const Cell& cell, const FormatSettings& fs) {
+double cellAsFloat(const StoredCell& cell, const FormatSettings& fs) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return 0.0;
-        case CellKind::Integer:
-        case CellKind::Boolean:
+        case StoredKind::Integer:
+        case StoredKind::Boolean:
             return static_cast<double>(cell.integer);
-        case CellKind::Number:
-        case CellKind::DateTime:
+        case StoredKind::Number:
+        case StoredKind::DateTime:
             return cell.number;
-        case CellKind::Text:
-        case CellKind::Bytes:
+        case StoredKind::Text:
+        case StoredKind::Bytes:
             return strToFloat(cell.data, fs);
     }
     return 0.0;
 }
 
-bool cellAsBoolean(const Cell& cell) {
+bool cellAsBoolean(const StoredCell& cell) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return false;
-        case CellKind::Integer:
-        case CellKind::Boolean:
+        case StoredKind::Integer:
+        case StoredKind::Boolean:
             return cell.integer != 0;
-        case CellKind::Number:
-        case CellKind::DateTime:
+        case StoredKind::Number:
+        case StoredKind::DateTime:
             return cell.number != 0.0;
-        case CellKind::Text:
-        case CellKind::Bytes: {
+        case StoredKind::Text:
+        case StoredKind::Bytes: {
             // The platform's string fields read Y, T and 1 as true.
             char first = cell.data.empty() ? '\0' : cell.data.front();
             return first == 'Y' || first == 'y' || first == 'T' || first == 't' || first == '1';
@@ -179,18 +179,18 @@ bool cellAsBoolean(const Cell& cell) {
     return false;
 }
 
-DateTime cellAsDateTime(const Cell& cell, const FormatSettings& fs) {
+DateTime cellAsDateTime(const StoredCell& cell, const FormatSettings& fs) {
     switch (cell.kind) {
-        case CellKind::Null:
+        case StoredKind::Null:
             return DateTime();
-        case CellKind::Integer:
-        case CellKind::Boolean:
+        case StoredKind::Integer:
+        case StoredKind::Boolean:
             return DateTime(static_cast<double>(cell.integer));
-        case CellKind::Number:
-        case CellKind::DateTime:
+        case StoredKind::Number:
+        case StoredKind::DateTime:
             return DateTime(cell.number);
-        case CellKind::Text:
-        case CellKind::Bytes:
+        case StoredKind::Text:
+        case StoredKind::Bytes:
             return strToDateTime(cell.data, fs);
     }
     return DateTime();

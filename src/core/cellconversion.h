@@ -11,26 +11,26 @@
 
 namespace quarnel {
 
-enum class CellKind : unsigned char { Null, Text, Number, Integer, Boolean, DateTime, Bytes };
+enum class StoredKind : unsigned char { Null, Text, Number, Integer, Boolean, DateTime, Bytes };
 
-struct Cell {
-    CellKind kind = CellKind::Null;
+struct StoredCell {
+    StoredKind kind = StoredKind::Null;
     double number = 0.0;    // Number, DateTime (days)
     long long integer = 0;  // Integer, Boolean (0 or 1)
     std::string_view data;  // Text, Bytes
 };
 
 // The cell of a value; the view borrows the value's text.
-Cell cellOf(const Value& value);
-Value cellValue(const Cell& cell);
+StoredCell cellOf(const Value& value);
+Value cellValue(const StoredCell& cell);
 
-std::string cellAsString(const Cell& cell, FieldKind kind, const FormatSettings& fs);
-std::string cellDisplayText(const Cell& cell, FieldKind kind, std::string_view displayFormat,
+std::string cellAsString(const StoredCell& cell, FieldKind kind, const FormatSettings& fs);
+std::string cellDisplayText(const StoredCell& cell, FieldKind kind, std::string_view displayFormat,
                             const FormatSettings& fs);
-long long cellAsInteger(const Cell& cell, const FormatSettings& fs);
-double cellAsFloat(const Cell& cell, const FormatSettings& fs);
-bool cellAsBoolean(const Cell& cell);
-DateTime cellAsDateTime(const Cell& cell, const FormatSettings& fs);
+long long cellAsInteger(const StoredCell& cell, const FormatSettings& fs);
+double cellAsFloat(const StoredCell& cell, const FormatSettings& fs);
+bool cellAsBoolean(const StoredCell& cell);
+DateTime cellAsDateTime(const StoredCell& cell, const FormatSettings& fs);
 
 // A value as a field of the kind stores it: text typed into a numeric or date
 // field is read by the settings (ConvertError when it does not read).

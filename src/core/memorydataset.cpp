@@ -31,16 +31,16 @@ const char* const kClosedMessage = "Cannot perform this operation on a closed da
 
 struct MemoryDataset::Column {
     FieldDef def;
-    std::vector<CellKind> tags;
+    std::vector<StoredKind> tags;
     std::vector<std::uint64_t> payload;
     std::string arena;
 
     void pushNull() {
-        tags.push_back(CellKind::Null);
+        tags.push_back(StoredKind::Null);
         payload.push_back(0);
     }
 
-    void putData(std::size_t row, CellKind kind, std::string_view data) {
+    void putData(std::size_t row, StoredKind kind, std::string_view data) {
         std::uint64_t offset = arena.size();
         std::size_t length = data.size();
         do {  // varint length, seven bits a byte
@@ -53,34 +53,34 @@ struct MemoryDataset::Column {
         payload[row] = offset;
     }
 
-    void put(std::size_t row, const Cell& cell) {
+    void put(std::size_t row, const StoredCell& cell) {
         switch (cell.kind) {
-            case CellKind::Text:
-            case CellKind::Bytes:
+            case StoredKind::Text:
+            case StoredKind::Bytes:
                 putData(row, cell.kind, cell.data);
                 return;
-            case CellKind::Number:
-            case CellKind::DateTime:
+            case StoredKind::Number:
+            case StoredKind::DateTime:
                 payload[row] = bitsOf(cell.number);
                 break;
-            case CellKind::Integer:
-            case CellKind::Boolean:
+            case StoredKind::Integer:
+            case StoredKind::Boolean:
                 payload[row] = static_cast<std::uint64_t>(cell.integer);
                 break;
-            case CellKind::Null:
+            case StoredKind::Null:
                 payload[row] = 0;
                 break;
         }
         tags[row] = cell.kind;
     }
 
-    Cell get(std::size_t row) const {
-        Cell cell;
+    StoredCell get(std::size_t row) const {
+        StoredCell cell;
         cell.kind = tags[row];
         std::uint64_t bits = payload[row];
         switch (cell.kind) {
-            case CellKind::Text:
-            case CellKind::Bytes: {
+            case StoredKind::Text:
+            case StoredKind::Bytes: {
                 std::size_t at = bits, length = 0;
                 int shift = 0;
                 unsigned char byte;
@@ -92,15 +92,15 @@ struct MemoryDataset::Column {
                 cell.data = std::string_view(arena.data() + at, length);
                 break;
             }
-            case CellKind::Number:
-            case CellKind::DateTime:
+            case StoredKind::Number:
+            case StoredKind::DateTime:
                 cell.number = doubleOf(bits);
                 break;
-            case CellKind::Integer:
-            case CellKind::Boolean:
+            case StoredKind::Integer:
+            case StoredKind::Boolean:
                 cell.integer = static_cast<long long>(bits);
                 break;
-            case CellKind::Null:
+            case StoredKind::Null:
                 break;
         }
         return cell;
@@ -124,7 +124,7 @@ public:
     bool visible() const override { return def().visible; }
     int index() const override { return index_; }
 
-    bool isNull() const override { return current().kind == CellKind::Null; }
+    bool isNull() const override { return current().kind == StoredKind::Null; }
     Value value() const override { return cellValue(current()); }
     std::string asString() const override {
         return cellAsString(current(), kind(), owner_.settings_);
@@ -137,8 +137,8 @@ public:
     bool asBoolean() const override { return cellAsBoolean(current()); }
     DateTime asDateTime() const override { return cellAsDateTime(current(), owner_.settings_); }
     std::string asBytes() const override {
-        Cell cell = current();
-        if (cell.kind == CellKind::Text || cell.kind == CellKind::Bytes)
+        StoredCell cell = current();
+        if (cell.kind == StoredKind::Text || cell.kind == StoredKind::Bytes)
             return std::string(cell.data);
         return cellAsString(cell, kind(), owner_.settings_);
     }
@@ -151,9 +151,9 @@ public:
 
 private:
     const FieldDef& def() const { return owner_.columns_[static_cast<std::size_t>(index_)]->def; }
-    Cell current() const {
+    StoredCell current() const {
         if (owner_.editing()) return cellOf(owner_.editBuffer_[static_cast<std::size_t>(index_)]);
-        if (!owner_.open_ || owner_.current_ < 0) return Cell{};
+        if (!owner_.open_ || owner_.current_ < 0) return StoredCell{};
         return owner_.columns_[static_cast<std::size_t>(index_)]->get(
             static_cast<std::size_t>(owner_.current_));
     }
@@ -210,52 +210,52 @@ void MemoryDataset::setCell(int column, const Value& value) {
 }
 
 void MemoryDataset::setText(int column, std::string_view text) {
-    Cell cell;
-    cell.kind = CellKind::Text;
+    StoredCell cell;
+    cell.kind = StoredKind::Text;
     cell.data = text;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setNumber(int column, double number) {
-    Cell cell;
-    cell.kind = CellKind::Number;
+    StoredCell cell;
+    cell.kind = StoredKind::Number;
     cell.number = number;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setInteger(int column, long long number) {
-    Cell cell;
-    cell.kind = CellKind::Integer;
+    StoredCell cell;
+    cell.kind = StoredKind::Integer;
     cell.integer = number;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setBoolean(int column, bool flag) {
-    Cell cell;
-    cell.kind = CellKind::Boolean;
+    StoredCell cell;
+    cell.kind = StoredKind::Boolean;
     cell.integer = flag ? 1 : 0;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setDateTime(int column, DateTime when) {
-    Cell cell;
-    cell.kind = CellKind::DateTime;
+    StoredCell cell;
+    cell.kind = StoredKind::DateTime;
     cell.number = when.days;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setBytes(int column, std::string_view bytes) {
-    Cell cell;
-    cell.kind = CellKind::Bytes;
+    StoredCell cell;
+    cell.kind = StoredKind::Bytes;
     cell.data = bytes;
     loadCell(column, cell);
 }
 
 void MemoryDataset::setNull(int column) {
-    loadCell(column, Cell{});
+    loadCell(column, StoredCell{});
 }
 
-void MemoryDataset::loadCell(int column, const Cell& cell) {
+void MemoryDataset::loadCell(int column, const StoredCell& cell) {
     if (!loadingRow_) throw Error("setCell outside beginRow/endRow");
     columnAt(column).put(static_cast<std::size_t>(rows_), cell);
 }
@@ -393,7 +393,7 @@ Value MemoryDataset::cell(std::int64_t row, int column) const {
 }
 
 bool MemoryDataset::cellIsNull(std::int64_t row, int column) const {
-    return cellAt(row, column).kind == CellKind::Null;
+    return cellAt(row, column).kind == StoredKind::Null;
 }
 
 std::string MemoryDataset::cellText(std::int64_t row, int column) const {
@@ -401,7 +401,7 @@ std::string MemoryDataset::cellText(std::int64_t row, int column) const {
     return cellDisplayText(cellAt(row, column), def.kind, def.displayFormat, settings_);
 }
 
-Cell MemoryDataset::cellAt(std::int64_t row, int column) const {
+StoredCell MemoryDataset::cellAt(std::int64_t row, int column) const {
     const Column& col = columnAt(column);
     if (row < 0 || row >= rows_) throw Error("Record index out of range");
     return col.get(static_cast<std::size_t>(row));

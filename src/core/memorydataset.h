@@ -12,7 +12,7 @@
 
 namespace quarnel {
 
-struct Cell;
+struct StoredCell;
 
 struct FieldDef {
     std::string name;
@@ -99,8 +99,8 @@ private:
     void storeRow(std::int64_t row, const std::vector<Value>& values);
     std::vector<Value> rowValues(std::int64_t row) const;
     Column& columnAt(int index) const;
-    Cell cellAt(std::int64_t row, int column) const;
-    void loadCell(int column, const Cell& cell);
+    StoredCell cellAt(std::int64_t row, int column) const;
+    void loadCell(int column, const StoredCell& cell);
     bool editing() const;
     void checkBrowse();
     void checkModifiable() const;
