@@ -26,7 +26,7 @@ std::string upperAscii(std::string_view text) {
     return out;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerChar(a[i]) != lowerChar(b[i])) return false;
@@ -35,15 +35,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 int indexOfText(const StringList& list, std::string_view text) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (equalsIgnoreCase(list[i], text)) return static_cast<int>(i);
+        if (sameText(list[i], text)) return static_cast<int>(i);
     return -1;
-}
-
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
 }
 
 }  // namespace quarnel

@@ -13,12 +13,9 @@ using StringList = std::vector<std::string>;
 
 std::string lowerAscii(std::string_view text);
 std::string upperAscii(std::string_view text);
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool sameText(std::string_view a, std::string_view b);
 
 // The first index of text in list ignoring the case of A to Z; -1 when absent.
 int indexOfText(const StringList& list, std::string_view text);
-
-// Characters (not bytes) of a UTF-8 text.
-std::size_t characterCount(std::string_view text);
 
 }  // namespace quarnel

@@ -2,6 +2,7 @@
 #include "builder/model/vqbengine.h"
 
 #include "core/dataset.h"
+#include "core/encoding.h"
 
 namespace quarnel {
 
@@ -19,7 +20,7 @@ void writeClause(StringList& lines, const char* keyword, const StringList& items
         const bool last = i + 1 == items.size();
         line += itemText(engine, i);
         if (!last) line += separator;
-        if (characterCount(line) > kLineLimit || last) {
+        if (utf8Length(line) > kLineLimit || last) {
             lines.push_back(std::move(line));
             line = "  ";
         }

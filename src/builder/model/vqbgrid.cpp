@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "builder/model/textcase.h"
+#include "core/encoding.h"
 
 namespace quarnel {
 
@@ -147,7 +148,7 @@ void TVQBGrid::setColumnWidth(int column, int width) {
 void TVQBGrid::fitWidth(int column) {
     if (!isDataColumn(column)) return;
     auto measure = [&](const std::string& text) {
-        return measure_ ? measure_(text) : static_cast<int>(characterCount(text)) * 6;
+        return measure_ ? measure_(text) : static_cast<int>(utf8Length(text)) * 6;
     };
     widths_[column] =
         std::max(measure(data(column)[RowField]), measure(data(column)[RowTable])) + 8;

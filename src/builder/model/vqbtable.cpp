@@ -1,5 +1,6 @@
 // Panel sizes and field-list arithmetic of a table panel.
 #include "builder/model/vqbtable.h"
+#include "core/encoding.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr int kMinTextWidth = 110;
 
 int PanelMetrics::measure(std::string_view text) const {
     if (textWidth) return textWidth(text);
-    return static_cast<int>(characterCount(text)) * 7;
+    return static_cast<int>(utf8Length(text)) * 7;
 }
 
 std::string TVQBTable::title(bool useAliases) const {
