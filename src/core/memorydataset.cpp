@@ -1,6 +1,6 @@
 // Columnar in-memory dataset: per column one tag byte and one 8-byte payload
-// per row, text and bytes appended to a per-column arena behind a varint
-// length. Bookmarks are row ids that survive deletes.
+// per row, text and bytes appended to a per-column arena. Bookmarks are row ids that survive
+// deletes.
 #include "core/memorydataset.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "core/cellconversion.h"
 #include "core/error.h"
+#include "core/textarena.h"
 
 namespace quarnel {
 
@@ -33,7 +34,7 @@ struct MemoryDataset::Column {
     FieldDef def;
     std::vector<StoredKind> tags;
     std::vector<std::uint64_t> payload;
-    std::string arena;
+    TextArena arena;
 
     void pushNull() {
         tags.push_back(StoredKind::Null);
@@ -41,16 +42,8 @@ struct MemoryDataset::Column {
     }
 
     void putData(std::size_t row, StoredKind kind, std::string_view data) {
-        std::uint64_t offset = arena.size();
-        std::size_t length = data.size();
-        do {  // varint length, seven bits a byte
-            unsigned char byte = static_cast<unsigned char>(length & 0x7F);
-            length >>= 7;
-            arena.push_back(static_cast<char>(length ? byte | 0x80 : byte));
-        } while (length);
-        arena.append(data);
+        payload[row] = arena.append(data);
         tags[row] = kind;
-        payload[row] = offset;
     }
 
     void put(std::size_t row, const StoredCell& cell) {
@@ -80,18 +73,9 @@ struct MemoryDataset::Column {
         std::uint64_t bits = payload[row];
         switch (cell.kind) {
             case StoredKind::Text:
-            case StoredKind::Bytes: {
-                std::size_t at = bits, length = 0;
-                int shift = 0;
-                unsigned char byte;
-                do {
-                    byte = static_cast<unsigned char>(arena[at++]);
-                    length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-                    shift += 7;
-                } while (byte & 0x80);
-                cell.data = std::string_view(arena.data() + at, length);
+            case StoredKind::Bytes:
+                cell.data = arena.at(bits);
                 break;
-            }
             case StoredKind::Number:
             case StoredKind::DateTime:
                 cell.number = doubleOf(bits);
