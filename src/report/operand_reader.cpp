@@ -35,8 +35,11 @@ std::size_t readName(std::string_view text, std::size_t i) {
     return i;
 }
 
+// {YYYY-MM-DD}; a date-time constant {YYYY-MM-DD,...} reads as its date.
 bool isDateConstant(std::string_view t) {
-    if (t.size() < 12 || t[0] != '{' || t[11] != '}' || t[5] != '-' || t[8] != '-') return false;
+    if (t.size() < 12 || t[0] != '{' || (t[11] != '}' && t[11] != ',') || t[5] != '-' ||
+        t[8] != '-')
+        return false;
     for (int i : {1, 2, 3, 4, 6, 7, 9, 10})
         if (!isDigit(t[i])) return false;
     return true;
@@ -135,7 +138,10 @@ OperandRead ReadOperand(std::string_view text, bool dotAsColon) {
     std::string_view t = trimmed(text);
     if (t.empty() || std::strchr("):<>=*/%", t[0])) return result(ocNone, "", t);
     char c = t[0];
-    if (isDateConstant(t)) return result(ocDate, t.substr(0, 12), t.substr(12));
+    if (isDateConstant(t)) {
+        if (t[11] == '}') return result(ocDate, t.substr(0, 12), t.substr(12));
+        return result(ocDate, std::string(t.substr(0, 11)) + "}", t.substr(11));
+    }
     if (startsWithNoCase(t, "TRUE")) return result(ocBoolean, "TRUE", t.substr(4));
     if (startsWithNoCase(t, "FALSE")) return result(ocBoolean, "FALSE", t.substr(5));
     if (isDigit(c) || c == '+' || c == '-' || c == '.') {

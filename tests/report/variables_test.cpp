@@ -1,1 +1,176 @@
+// Report variables, their stored forms, aliases, user-defined function lists and file names.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "core/error.h"
+#include "core/format.h"
+#include "report/report_errors.h"
+#include "report/rtf_report.h"
+#include "report/udf.h"
+
+namespace quarnel {
+namespace {
+
+TEST(Variables, StoredFormsAndReadings) {
+    TRwRTF r;
+    FormatSettings it = FormatSettings::italian();
+    r.setFormatSettings(it);
+    r.AddNumVar("x", 2.5);
+    EXPECT_EQ(r.VarList.at(1).text, "x=2.5");
+    EXPECT_EQ(r.VarByName("x").AsString(), "2,5");
+    EXPECT_DOUBLE_EQ(r.VarByName("X").AsFloat(), 2.5);
+
+    r.AddDateVar("data", true, encodeDate(2024, 2, 29));
+    EXPECT_EQ(r.VarValueAt(2), "{2024-02-29}");
+    EXPECT_EQ(r.VarByName("data").AsString(), "29/02/2024");
+    EXPECT_EQ(r.VarByName("data").AsDateTime(), encodeDate(2024, 2, 29));
+
+    r.AddVar("dt", "");
+    r.VarByName("dt").setStored("{2024-02-29,13:05:09:007}", VarKind::DateTime);
+    TimeParts t = decodeTime(r.VarByName("dt").AsDateTime());
+    EXPECT_EQ(t.hour, 13);
+    EXPECT_EQ(t.minute, 5);
+    EXPECT_EQ(t.second, 9);
+    EXPECT_EQ(t.millisecond, 7);
+    r.VarByName("dt").setStored("{2024-02-29,13:05}", VarKind::DateTime);
+    EXPECT_EQ(r.VarByName("dt").AsDateTime(), encodeDate(2024, 2, 29));
+    r.VarByName("dt").setStored("{2024}", VarKind::DateTime);
+    try {
+        r.VarByName("dt").AsDate();
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "{2024} is not a valid date value");
+    }
+}
+
+TEST(Variables, NamesAreUniqueWithoutRegardToCase) {
+    TRwRTF r;
+    r.AddDateVar("data", true, today());
+    try {
+        r.AddVar("Data", "x");
+        ADD_FAILURE();
+    } catch (const EIOError& e) {
+        EXPECT_STREQ(e.what(), "Can't add report variable Data - variable already exists");
+    }
+    EXPECT_EQ(r.VarIndex("DATA"), 1);
+    r.VarList.add("noequals", VarKind::Unknown);
+    EXPECT_EQ(r.VarValueAt(2), "");
+    try {
+        r.VarByName("missing").AsString();
+        ADD_FAILURE();
+    } catch (const EIOError& e) {
+        EXPECT_STREQ(e.what(), "Get variable: report variable not found: missing");
+    }
+    EXPECT_THROW(r.VarByName("missing").setAsString("x"), EIOError);
+}
+
+TEST(Variables, BooleansFollowTrueAndFalseTexts) {
+    TRwRTF r;
+    r.setTrueValue("Sì");
+    r.setFalseValue("No");
+    r.AddVar("b", "");
+    r.VarByName("b").setAsBoolean(true);
+    EXPECT_EQ(r.VarValueAt(1), "Sì");
+    r.setFalseValue("Sì");
+    r.VarByName("b").setAsBoolean(false);
+    EXPECT_EQ(r.VarValueAt(1), "False");
+    r.VarByName("b").setAsString("tRuE");
+    EXPECT_TRUE(r.VarByName("b").AsBoolean());
+}
+
+TEST(Variables, StandaloneHandlesKeepTheirOwnValue) {
+    TRwReportVariable h;
+    h.setAsFloat(1.25);
+    EXPECT_EQ(h.Kind(), VarKind::Number);
+    EXPECT_EQ(h.storedText(), "1.25");
+    h.setStandalone(false);
+    h.setStandalone(true);
+    EXPECT_EQ(h.Kind(), VarKind::Unknown);
+    EXPECT_EQ(h.storedText(), "");
+}
+
+TEST(Variables, KindsPersistAsVarDataTypes) {
+    TRwVarList list;
+    EXPECT_EQ(list.saveKinds(), std::string(4, '\0'));
+    list.add("a=1", VarKind::Number);
+    list.add("b", VarKind::Unknown);
+    std::string saved = list.saveKinds();
+    EXPECT_EQ(saved, std::string("\x02\0\0\0\x01\0\0\0\xff\xff\xff\xff", 12));
+    TRwVarList copy;
+    copy.assignLines({"a=1", "b"});
+    copy.loadKinds(saved);
+    EXPECT_EQ(copy.at(1).kind, VarKind::Number);
+    EXPECT_EQ(copy.at(2).kind, VarKind::Unknown);
+}
+
+class AliasReport : public TRwRTF {
+public:
+    using TRwRTF::setAliases;
+};
+
+TEST(Aliases, LettersAndNames) {
+    AliasReport r;
+    r.setAliases({{"CUSTOMERS", 0}, {"B", 1}}, true);
+    EXPECT_EQ(r.AliasIndex(" b "), 1);
+    EXPECT_EQ(r.AliasIndex("A"), 0);
+    EXPECT_EQ(r.AliasIndex("c"), 2);
+    EXPECT_EQ(r.AliasIndex("customers"), 0);
+    EXPECT_EQ(r.AliasIndex(""), -1);
+    EXPECT_EQ(r.AliasIndex("other"), -1);
+    r.setAliases({{"X", 3}}, false);
+    EXPECT_EQ(r.AliasIndex("b"), 1);
+}
+
+TEST(UserFunctions, NamesLimitsAndAttachment) {
+    TRwUDFList list;
+    TRwUDF& f = list.add();
+    f.setName("  abc_2 ");
+    EXPECT_EQ(f.Name(), "abc_2");
+    f.setName("abc");
+    EXPECT_THROW(f.setName("ABC"), EIllegalFunctionUse);
+    EXPECT_THROW(f.setName("2abc"), EIllegalFunctionUse);
+    f.setName("");
+    EXPECT_EQ(f.Name(), "");
+    f.setArgMaxCount(1);
+    f.setArgMinCount(3);
+    EXPECT_EQ(f.ArgMaxCount(), 3);
+    f.setArgMaxCount(2);
+    EXPECT_EQ(f.ArgMinCount(), 2);
+
+    auto r = std::make_unique<TRwRTF>();
+    TRwUDFList other;
+    other.setVersion(306);
+    try {
+        r->setUDFList(&other);
+        ADD_FAILURE();
+    } catch (const EIllegalFunctionUse& e) {
+        EXPECT_STREQ(e.what(), "TRwRTF version 307 doesn't equal TRwUDFList version 306");
+    }
+    {
+        TRwUDFList scoped;
+        r->setUDFList(&scoped);
+        EXPECT_EQ(r->UDFList(), &scoped);
+    }
+    EXPECT_EQ(r->UDFList(), nullptr);
+}
+
+TEST(CreateFileName, ShapeAndFolderChecks) {
+    TRwRTF r;
+    std::string name = r.CreateFileName("", "rep");
+    EXPECT_TRUE(std::regex_match(name, std::regex("rep[0-9A-F]{1,8}[0-9A-F]{4}\\.doc"))) << name;
+    std::string dir = std::filesystem::temp_directory_path().string();
+    if (dir.back() == '/') dir.pop_back();
+    EXPECT_EQ(r.CreateFileName(dir, "p", "txt").rfind(dir + "/p", 0), 0u);
+    EXPECT_EQ(r.CreateFileName(dir, "p", "").find('.', dir.size()), std::string::npos);
+    try {
+        r.CreateFileName("/no/such/dir", "p");
+        ADD_FAILURE();
+    } catch (const EIOError& e) {
+        EXPECT_STREQ(e.what(), "CreateFileName: directory /no/such/dir does not exist");
+    }
+}
+
+}  // namespace
+}  // namespace quarnel
