@@ -4,9 +4,8 @@
 #include "core/decimaldigits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace quarnel {
 
@@ -16,12 +15,16 @@ namespace {
 // d.ddd x 10^e.
 int scientificDigits(double magnitude, int significant, char* out) {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                              std::chars_format::scientific, significant - 1)
+                    .ptr;
     int n = 0;
     const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') out[n++] = *p;
-    return std::atoi(p + 1);
+    int exponent = 0;
+    if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    return exponent;
 }
 
 bool looksLikeTie(const char* tail, int length) {
