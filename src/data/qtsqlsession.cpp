@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "data/dataerror.h"
+#include "data/qtsqleditplan.h"
 #include "data/qtsqlresult.h"
 #include "data/resultdataset.h"
 #include "data/rowwriter.h"
@@ -126,9 +127,19 @@ public:
                                              const std::string& datasetName) override {
         QSqlQuery query = run(sql, params);
         if (!query.isSelect()) throw NoResultSetError();
+        // PostgreSQL reports where columns come from only before the rows are read.
+        std::vector<PgColumnOrigin> origins;
+        if (backend_ == Backend::PostgreSQL) origins = postgresColumnOrigins(query);
+        QSqlRecord record = query.record();
         auto dataset = readQtSqlResult(query, backend_, datasetName);
         if (query.lastError().isValid()) throw DataError(errorText(query.lastError()));
-        makeEditable(query.record(), *dataset);
+        query.finish();
+        std::vector<FieldKind> kinds;
+        for (int i = 0; i < dataset->fieldCount(); ++i) kinds.push_back(dataset->fieldDef(i).kind);
+        QSqlDatabase db = database();
+        makeEditable(backend_ == Backend::PostgreSQL ? planPostgresEdit(db, origins, kinds)
+                                                     : planQtSqlEdit(db, record, kinds),
+                     *dataset);
         return dataset;
     }
 
@@ -244,55 +255,9 @@ private:
         return query;
     }
 
-    // Editable when every column comes from one table and that table's
-    // primary key is among them.
-    void makeEditable(const QSqlRecord& record, ResultDataset& dataset) {
-        std::string reason = editPlan(record, dataset);
-        if (!reason.empty()) dataset.setReadOnlyReason(reason);
-    }
-
-    std::string editPlan(const QSqlRecord& record, ResultDataset& dataset) {
-        const std::string readOnly = ": il risultato è di sola lettura.";
-        if (record.isEmpty()) return "Il risultato non ha colonne" + readOnly;
-        QString table = record.field(0).tableName();
-        if (table.isEmpty()) {
-            return "Il database non indica la tabella di origine delle colonne" + readOnly;
-        }
-        QSqlDatabase db = database();
-        QSqlRecord tableRecord = db.record(table);
-        WriteTarget target;
-        target.table = toStdString(table);
-        for (int i = 0; i < record.count(); ++i) {
-            QSqlField field = record.field(i);
-            if (field.tableName() != table)
-                return "Le colonne provengono da più tabelle" + readOnly;
-            int column = tableRecord.indexOf(field.name());
-            if (column < 0) {
-                return "La colonna \"" + toStdString(field.name()) +
-                       "\" non è una colonna della tabella" + readOnly;
-            }
-            std::string name = toStdString(tableRecord.fieldName(column));
-            if (std::find(target.columns.begin(), target.columns.end(), name) !=
-                target.columns.end()) {
-                return "La colonna \"" + name + "\" compare più volte" + readOnly;
-            }
-            target.columns.push_back(name);
-            target.kinds.push_back(dataset.fieldDef(i).kind);
-        }
-        QSqlIndex key = db.primaryIndex(table);
-        if (key.isEmpty())
-            return "La tabella \"" + target.table + "\" non ha una chiave primaria" + readOnly;
-        for (int k = 0; k < key.count(); ++k) {
-            std::string keyName = toStdString(key.fieldName(k));
-            auto at = std::find(target.columns.begin(), target.columns.end(), keyName);
-            if (at == target.columns.end()) {
-                return "La chiave della tabella \"" + target.table +
-                       "\" non è tra le colonne del risultato" + readOnly;
-            }
-            target.keyFields.push_back(static_cast<int>(at - target.columns.begin()));
-        }
-        dataset.setWriter(std::make_unique<RowWriter>(shared_from_this(), std::move(target)));
-        return {};
+    void makeEditable(QtSqlEditPlan plan, ResultDataset& dataset) {
+        if (!plan.editable) return dataset.setReadOnlyReason(plan.reason);
+        dataset.setWriter(std::make_unique<RowWriter>(shared_from_this(), std::move(plan.target)));
     }
 
     Backend backend_;

@@ -21,6 +21,11 @@ Session& RowWriter::session() const {
     return *session_;
 }
 
+std::string RowWriter::tableReference() const {
+    std::string table = session_->quoteIdentifier(target_.table);
+    return target_.schema.empty() ? table : session_->quoteIdentifier(target_.schema) + "." + table;
+}
+
 void RowWriter::requireOneRow(long long changed) {
     // Some ODBC drivers cannot tell (negative count).
     if (changed == 0) {
@@ -62,7 +67,7 @@ void RowWriter::update(std::int64_t row, const std::vector<Value>& before,
         params.push_back({name, db.toStorage(after[i], target_.kinds[i])});
     }
     if (set.empty()) return;
-    std::string sql = "UPDATE " + db.quoteIdentifier(target_.table) + " SET " + set + " WHERE " +
+    std::string sql = "UPDATE " + tableReference() + " SET " + set + " WHERE " +
                       keyCondition(row, before, params);
     requireOneRow(db.execute(sql, params));
 }
@@ -70,8 +75,8 @@ void RowWriter::update(std::int64_t row, const std::vector<Value>& before,
 void RowWriter::remove(std::int64_t row, const std::vector<Value>& before) {
     Session& db = session();
     std::vector<Parameter> params;
-    std::string sql = "DELETE FROM " + db.quoteIdentifier(target_.table) + " WHERE " +
-                      keyCondition(row, before, params);
+    std::string sql =
+        "DELETE FROM " + tableReference() + " WHERE " + keyCondition(row, before, params);
     requireOneRow(db.execute(sql, params));
     rowRemoved(row);
 }
@@ -91,7 +96,7 @@ std::string RowWriter::insertStatement(const std::vector<Value>& after,
         values += ":" + name;
         params.push_back({name, db.toStorage(after[i], target_.kinds[i])});
     }
-    std::string sql = "INSERT INTO " + db.quoteIdentifier(target_.table);
+    std::string sql = "INSERT INTO " + tableReference();
     sql +=
         names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + values + ")";
     return sql;

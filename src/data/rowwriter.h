@@ -16,6 +16,7 @@ namespace quarnel {
 class Session;
 
 struct WriteTarget {
+    std::string schema;                // its schema, when it must be named
     std::string table;                 // the base table, unquoted
     std::vector<std::string> columns;  // base column of each result field
     std::vector<FieldKind> kinds;      // kind of each result field
@@ -39,6 +40,8 @@ public:
 
 protected:
     Session& session() const;
+    // The table as the statements name it, quoted (schema first when set).
+    std::string tableReference() const;
     // The WHERE condition that finds the row, and its parameters appended to params.
     virtual std::string keyCondition(std::int64_t row, const std::vector<Value>& before,
                                      std::vector<Parameter>& params) const;

@@ -71,6 +71,7 @@ SqliteEditPlan planSqliteEdit(sqlite3* db, sqlite3_stmt* stmt) {
         if (i == 0) {
             plan.target.table = table;
             plan.schema = schema;
+            if (schema != "main") plan.target.schema = schema;
         } else if (table != plan.target.table || schema != plan.schema) {
             return readOnly(
                 "Le colonne provengono da più tabelle: il risultato è di sola lettura.");
