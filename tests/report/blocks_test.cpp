@@ -10,8 +10,8 @@ using BlocksTest = ReportTest;
 
 TEST_F(BlocksTest, ScanRepeatsItsBodyPerRecord) {
     auto ds = people();
-    std::string out = fill(tag("SCAN(people)") + "[" + tag("people.name") + "]" + tag("ENDSCAN"),
-                           {ds.get()});
+    std::string out =
+        fill(tag("SCAN(people)") + "[" + tag("people.name") + "]" + tag("ENDSCAN"), {ds.get()});
     EXPECT_EQ(out, "[\\lang0 Anna][\\lang0 Bruno][\\lang0 Carla]");
 }
 
@@ -34,24 +34,25 @@ TEST_F(BlocksTest, EmptyDatasetWithAndWithoutNoEof) {
     EXPECT_EQ(records, 1);
     EXPECT_EQ(eofs, 1);
     report.AddNumVar("t", 5);
-    EXPECT_EQ(fill("<" + tag("SCAN(e),noeof,SUM(e.v,t)") + "{\\b x}" + tag("ENDSCAN") + ">" +
-                       tag("t"),
-                   {&empty}),
-              "<>\\lang0 0");
+    EXPECT_EQ(
+        fill("<" + tag("SCAN(e),noeof,SUM(e.v,t)") + "{\\b x}" + tag("ENDSCAN") + ">" + tag("t"),
+             {&empty}),
+        "<>\\lang0 0");
 }
 
 TEST_F(BlocksTest, PageOptionBreaksBetweenRecords) {
     auto ds = people();
-    std::string out = fill(tag("SCAN(people),page") + tag("people.age") + tag("ENDSCAN"), {ds.get()});
+    std::string out =
+        fill(tag("SCAN(people),page") + tag("people.age") + tag("ENDSCAN"), {ds.get()});
     EXPECT_EQ(out, "\\lang0 30\\page \\lang0 40\\page \\lang0 50");
 }
 
 TEST_F(BlocksTest, EntryFooterAndAggregates) {
     auto ds = people();
     std::string out =
-        fill(tag("SCAN(people),CTN(people.age,n)") + "head " + tag("SCANENTRY,SUM(people.amount,s)") +
-                 tag("people.name") + ";" + tag("SCANFOOTER") + "n=" + tag("n") + " s=" + tag("s") +
-                 tag("ENDSCAN"),
+        fill(tag("SCAN(people),CTN(people.age,n)") + "head " +
+                 tag("SCANENTRY,SUM(people.amount,s)") + tag("people.name") + ";" +
+                 tag("SCANFOOTER") + "n=" + tag("n") + " s=" + tag("s") + tag("ENDSCAN"),
              {ds.get()});
     EXPECT_EQ(out, "head \\lang0 Anna;\\lang0 Bruno;\\lang0 Carla;n=\\lang0 1 s=\\lang0 6.75");
 }
@@ -69,8 +70,8 @@ TEST_F(BlocksTest, NestedScanResetsAggregatesUnlessNoReset) {
 
 TEST_F(BlocksTest, UnclosedGroupInTheBodyIsBalancedPerRepetition) {
     auto ds = people();
-    std::string out = fill(tag("SCAN(people)") + "{\\b " + tag("people.age") + tag("ENDSCAN") + "}",
-                           {ds.get()});
+    std::string out =
+        fill(tag("SCAN(people)") + "{\\b " + tag("people.age") + tag("ENDSCAN") + "}", {ds.get()});
     EXPECT_EQ(out, "{\\b \\lang0 30}{\\b \\lang0 40}{\\b \\lang0 50}");
 }
 
@@ -117,16 +118,19 @@ TEST_F(BlocksTest, NestingErrors) {
     EXPECT_EQ(failure<EIllegalScanUse>(tag("SCAN(people)"), {ds.get()}),
               "Nesting error - endscan expected, but end of document found");
     EXPECT_EQ(failure<EIllegalIFUse>(tag("IF(x=1)")), "Endif expected, but end of document found");
-    EXPECT_EQ(failure<EIllegalScanUse>(tag("SCAN()") + tag("ENDSCAN")),
-              "Either \"scan\" with DataSet or \"while\" function must be present in command SCAN()");
+    EXPECT_EQ(
+        failure<EIllegalScanUse>(tag("SCAN()") + tag("ENDSCAN")),
+        "Either \"scan\" with DataSet or \"while\" function must be present in command SCAN()");
     EXPECT_EQ(failure<EIllegalScanUse>(tag("SCAN(C)") + tag("ENDSCAN"), {ds.get()}),
               "Scan Alias not found: C");
-    EXPECT_EQ(failure<EIllegalScanUse>(tag("SCANENTRY")), "Error: Scanentry must be after scan: SCANENTRY");
+    EXPECT_EQ(failure<EIllegalScanUse>(tag("SCANENTRY")),
+              "Error: Scanentry must be after scan: SCANENTRY");
     EXPECT_EQ(failure<EIllegalScanUse>(tag("SCAN(people),x+1") + tag("ENDSCAN"), {ds.get()}),
               "Cannot process expression x+1 in scan command SCAN(people),x+1");
-    EXPECT_EQ(failure<EIllegalFunctionUse>(tag("SCAN(people),SUM(1,t)") + tag("ENDSCAN"), {ds.get()}),
-              "Illegal function use: 1 - datafield, variable or UDF expected as first argument in "
-              "expression SUM(1,t)");
+    EXPECT_EQ(
+        failure<EIllegalFunctionUse>(tag("SCAN(people),SUM(1,t)") + tag("ENDSCAN"), {ds.get()}),
+        "Illegal function use: 1 - datafield, variable or UDF expected as first argument in "
+        "expression SUM(1,t)");
 }
 
 TEST_F(BlocksTest, ElseifReadsAsElse) {

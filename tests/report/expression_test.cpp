@@ -30,7 +30,14 @@ TEST(OperandReader, ReadsEachOperandKind) {
         {"TRUEVALUE", false, ocBoolean, "TRUE", "VALUE"},
         {"false", false, ocBoolean, "FALSE", ""},
         {"\"a b\"+x", false, ocString, "\"a b\"", "+x"},
-        {"\xE2\x80\x9C" "abc" "\xE2\x80\x9D", false, ocString, "\xE2\x80\x9C" "abc" "\xE2\x80\x9D", ""},
+        {"\xE2\x80\x9C"
+         "abc"
+         "\xE2\x80\x9D",
+         false, ocString,
+         "\xE2\x80\x9C"
+         "abc"
+         "\xE2\x80\x9D",
+         ""},
         {"total", false, ocVariable, "total", ""},
         {"x:=1", false, ocVariable, "x", ":=1"},
         {"F(a,(b))+1", false, ocFunction, "F(a,(b))", "+1"},
@@ -73,7 +80,9 @@ TEST(ExpressionConverter, RejectsMalformedExpressions) {
         {"a+!b", "Cannot process an expression: a+!b error after a \"!\" not expected"},
         {"(a)", "Operation or function name missed in expression: (a), operand: a"},
         {"((a)", "Cannot process an expression: ((a) \")\" expected"},
-        {"a)", "Cannot process an expression: a) - number of \")\" is more than number of \"(\" brackets"},
+        {"a)",
+         "Cannot process an expression: a) - number of \")\" is more than number of \"(\" "
+         "brackets"},
         {"a+", "Unexpected end of expression: a+"},
         {"a'x'", "Cannot process an expression: a'x' error after a operation expected"},
         {"5.+1", "Cannot process an expression: 5.+1"},
@@ -108,8 +117,9 @@ TEST(CallParser, SplitsArgumentsAndChecksCounts) {
         ParseCall("POS(a,b,c)", functions, args, id);
         ADD_FAILURE();
     } catch (const EIllegalFunctionUse& e) {
-        EXPECT_STREQ(e.what(),
-                     "Illegal function use: POS(a,b,c) - number of arguments is more than maximum allowed");
+        EXPECT_STREQ(
+            e.what(),
+            "Illegal function use: POS(a,b,c) - number of arguments is more than maximum allowed");
     }
 }
 
@@ -132,9 +142,12 @@ TEST(FormatFunction, ReadsNamesAndArguments) {
         int F, P1, P2;
         const char* rest;
     } cases[] = {
-        {"FNUM(x,12:3)", fmtFNUM, 12, 3, "x"}, {"FNUM(x,3)", fmtFNUM, 18, 3, "x"},
-        {"fcur(x)", fmtFCUR, 18, 3, "x"},      {"FNUM()", fmtNOFORMAT, 18, 2, "FNUM()"},
-        {"FIMG(p,2)", fmtFIMG, 2, 2, "p"},     {"FLNK(a.b,zz)", fmtFLNK, 18, 2, "a.b"},
+        {"FNUM(x,12:3)", fmtFNUM, 12, 3, "x"},
+        {"FNUM(x,3)", fmtFNUM, 18, 3, "x"},
+        {"fcur(x)", fmtFCUR, 18, 3, "x"},
+        {"FNUM()", fmtNOFORMAT, 18, 2, "FNUM()"},
+        {"FIMG(p,2)", fmtFIMG, 2, 2, "p"},
+        {"FLNK(a.b,zz)", fmtFLNK, 18, 2, "a.b"},
         {"NOFORMAT(x)", fmtNOFORMAT, 18, 2, "NOFORMAT(x)"},
     };
     for (const auto& c : cases) {

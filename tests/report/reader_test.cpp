@@ -55,9 +55,9 @@ TEST(TemplateReader, BrokenTagsStayText) {
     Scanned p;
     scan("{\\rtf1 {\\pict \\\\ab\\\\cd}x}", p);
     EXPECT_TRUE(p.tags.empty());
-    EXPECT_EQ(opcodes(p.stream), (std::vector<Opcode>{Opcode::Start, Opcode::TextCopy,
-                                                      Opcode::RawGroup, Opcode::TextCopy,
-                                                      Opcode::End}));
+    EXPECT_EQ(opcodes(p.stream),
+              (std::vector<Opcode>{Opcode::Start, Opcode::TextCopy, Opcode::RawGroup,
+                                   Opcode::TextCopy, Opcode::End}));
 }
 
 TEST(TemplateReader, PlainTextIsOneMergedRecord) {
@@ -82,10 +82,11 @@ TEST(TemplateReader, PlainTextIsOneMergedRecord) {
 
 TEST(TemplateReader, CapturesHeaderTablesOnce) {
     Scanned s;
-    scan("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1 Courier;}}"
-         "{\\colortbl;\\red255\\green0\\blue300;}{\\colortbl;\\red1\\green2\\blue3;}"
-         "{\\stylesheet{\\s1 Heading;}}x}",
-         s);
+    scan(
+        "{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1 Courier;}}"
+        "{\\colortbl;\\red255\\green0\\blue300;}{\\colortbl;\\red1\\green2\\blue3;}"
+        "{\\stylesheet{\\s1 Heading;}}x}",
+        s);
     EXPECT_EQ(s.tables.fonts,
               (std::vector<std::string>{"{\\f0\\fcharset0 Arial;}", "{\\f1 Courier;}"}));
     EXPECT_EQ(s.tables.colors, (std::vector<std::string>{";", "\\red255\\green0\\blue44;"}));
@@ -111,7 +112,11 @@ TEST(TagSplitter, SeparatesTextFromFormatting) {
         {"[my var]", "my var", ""},
         {"my var", "myvar", ""},
         {"\\{2024-01-31\\}", "{2024-01-31}", ""},
-        {"\\ldblquote abc\\rdblquote ", "\xE2\x80\x9C" "abc" "\xE2\x80\x9D", ""},
+        {"\\ldblquote abc\\rdblquote ",
+         "\xE2\x80\x9C"
+         "abc"
+         "\xE2\x80\x9D",
+         ""},
         {"\"a\\\\b\"", "\"a\\b\"", ""},
         {"'citt\\'e0 x'", "'città x'", ""},
         {"\\u1055?x", "\xD0\x9Fx", ""},
