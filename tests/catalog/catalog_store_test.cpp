@@ -25,6 +25,9 @@ TEST_F(CatalogTest, MissingCatalogueIsCreatedWithTheSchemaAndIsEmpty) {
                                           std::string(table.name) + "'"),
                   table.createSql);
     }
+    // It holds connection strings with passwords.
+    EXPECT_EQ(std::filesystem::status(dataDb()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(catalog_.groups().empty());
     EXPECT_FALSE(catalog_.applyGroup("Seleziona o scrivi nuovo gruppo"));
     for (CatalogRowSet* rows : {&catalog_.qfiles(), &catalog_.qquery(), &catalog_.qmodel()}) {
