@@ -100,7 +100,9 @@ bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, 
                          : coerceToKind(Value(text), field.kind(), dataset_->formatSettings());
         field.setValue(typed);
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()));
+        emit refused(lastError_);
+        return false;
     }
     emit dataChanged(index, index);
     return true;

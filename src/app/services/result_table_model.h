@@ -42,6 +42,11 @@ public:
     bool removeRecord(int row);
     const QString& lastError() const { return lastError_; }
 
+signals:
+    // A value typed into a cell could not be taken (the grid's editor ignores
+    // the answer of setData, so the refusal is told this way).
+    void refused(const QString& message);
+
 private:
     bool fail(const QString& message);
     void moveToRow(std::int64_t row);

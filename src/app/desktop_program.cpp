@@ -1,0 +1,53 @@
+// The program's start sequence.
+#include "app/desktop_program.h"
+
+#include <QApplication>
+#include <exception>
+#include <memory>
+
+#include "app/connection_dialog.h"
+#include "app/form_conndb.h"
+#include "app/form_main.h"
+#include "app/form_model.h"
+#include "app/form_sqlconsole.h"
+#include "app/form_stubs.h"
+#include "app/main_manager.h"
+#include "app/message_box.h"
+#include "data/catalog/program_home.h"
+
+namespace quarnel {
+
+int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+
+    std::string home;
+    Catalog catalog;
+    try {
+        home = programHome(options.home).string();
+        catalog.open(home, options.catalog);
+    } catch (const std::exception& e) {
+        // The window still opens, with empty lists.
+        showError(nullptr, QString::fromUtf8(e.what()));
+    }
+
+    TFormMainManager main(catalog, home);
+    TForm_main formMain;
+    TForm_sqlconsole console(formMain.data(), home);
+    TForm_FileVersion version(main, argc > 0 ? argv[0] : "");
+    Tform_checkupdate_interno checkUpdate(main.checkUpdates);
+    DatabaseEditing databaseEditing(catalog);
+    ModelEditing modelEditing(catalog);
+    TForm_conndb conndb(databaseEditing, formMain.DMaster1, &main);
+    TForm_query query(&main);
+    TForm_model model(modelEditing, &main);
+    ConnectionDialogPrompt prompt(&conndb);
+    formMain.DMaster1.setPrompt(&prompt);
+    main.setForms(&formMain, &console, &conndb, &query, &model);
+
+    main.showMaximized();
+    return application.exec();
+}
+
+}  // namespace quarnel

@@ -1,0 +1,163 @@
+// The database editor window.
+#include "app/form_conndb.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/message_box.h"
+#include "app/services/dmaster.h"
+
+namespace quarnel {
+
+namespace {
+
+const QString kFileFilters[] = {"Excel (*.xls)", "Lotus 123 (*.wk3)", "Paradox (*.db)"};
+
+}  // namespace
+
+TForm_conndb::TForm_conndb(DatabaseEditing& editing, TDMaster& dmaster, QWidget* parent)
+    : QDialog(parent), editing_(editing), dmaster_(dmaster) {
+    setWindowTitle("Connessione DB");
+    setFont(QFont("Tahoma"));
+    DBEdit2 = new QLineEdit(this);
+    DBCheckBox1 = new QCheckBox("DB Attivo", this);
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setFixedSize(298, 66);
+    SpeedButton2 = new QToolButton(this);
+    JvImgBtn1 = new QPushButton("&Salva", this);
+    JvBitBtn1 = new QPushButton("&Chiudi", this);
+    seltipo = new QGroupBox("Wizard connessioni", this);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    SpeedButton1->setToolTip("Crea la stringa di connessione");
+
+    auto* wizard = new QVBoxLayout(seltipo);
+    for (const char* text : wizardItemTexts()) {
+        auto* item = new QRadioButton(text, seltipo);
+        seltipoItems.push_back(item);
+        wizard->addWidget(item);
+    }
+    seltipoItems.back()->setChecked(true);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QGridLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel("Nome DB", left), 0, 0);
+    leftLayout->addWidget(DBEdit2, 1, 0);
+    leftLayout->addWidget(DBCheckBox1, 1, 1);
+    leftLayout->addWidget(new QLabel("Stringa di connessione", left), 2, 0);
+    leftLayout->addWidget(DBMemo1, 3, 0);
+    leftLayout->addWidget(SpeedButton2, 3, 1, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(JvImgBtn1);
+    buttons->addWidget(JvBitBtn1);
+    leftLayout->addLayout(buttons, 4, 0, 1, 2);
+
+    // The wizard lies right of the narrow width, so narrowing the window hides it.
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QHBoxLayout(right);
+    rightLayout->addWidget(seltipo);
+    rightLayout->addWidget(SpeedButton1, 0, Qt::AlignTop);
+    left->setGeometry(8, 8, kNarrowWidth - 20, 170);
+    right->setGeometry(kNarrowWidth, 0, kWideWidth - kNarrowWidth - 4, 181);
+
+    chooseFolder = [this](const QString& title) {
+        return QFileDialog::getExistingDirectory(this, title);
+    };
+    chooseFile = [this](const QString& filter, const QString& selected) {
+        QString chosen = selected;
+        return QFileDialog::getOpenFileName(this, {}, {}, filter, &chosen);
+    };
+
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_conndb::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { SpeedButton1Click(); }); });
+    connect(JvImgBtn1, &QPushButton::clicked, this, &TForm_conndb::JvImgBtn1Click);
+    connect(JvBitBtn1, &QPushButton::clicked, this, &TForm_conndb::JvBitBtn1Click);
+
+    // Narrow at creation: the wizard is hidden until ">>".
+    resize(kNarrowWidth, 181);
+    SpeedButton2->setText(">>");
+}
+
+int TForm_conndb::editRow(std::function<std::string()> groupText) {
+    groupText_ = std::move(groupText);
+    const DatabaseFields fields = editing_.fields();
+    DBEdit2->setText(QString::fromStdString(fields.name));
+    DBCheckBox1->setChecked(fields.active);
+    DBMemo1->setPlainText(QString::fromStdString(fields.connection));
+    return exec();
+}
+
+void TForm_conndb::SpeedButton2Click() {
+    if (width() == kWideWidth) {
+        resize(kNarrowWidth, height());
+        SpeedButton2->setText(">>");
+    } else {
+        resize(kWideWidth, height());
+        SpeedButton2->setText("<<");
+    }
+}
+
+WizardItem TForm_conndb::selectedItem() const {
+    for (std::size_t i = 0; i < seltipoItems.size(); ++i)
+        if (seltipoItems[i]->isChecked()) return static_cast<WizardItem>(i);
+    return WizardItem::Other;
+}
+
+void TForm_conndb::SpeedButton1Click() {
+    const WizardItem item = selectedItem();
+    QString path;
+    switch (wizardAsks(item)) {
+        case WizardAsks::Folder:
+            path = chooseFolder("Connessione Dbase o Text");
+            break;
+        case WizardAsks::File:
+            path = chooseFile(
+                QString("%1;;%2;;%3").arg(kFileFilters[0], kFileFilters[1], kFileFilters[2]),
+                kFileFilters[wizardFilterIndex(item)]);
+            break;
+        case WizardAsks::ConnectionDialog: {
+            const auto [accepted, text] = dmaster_.EditConnection(0);
+            if (accepted) DBMemo1->setPlainText(QString::fromStdString(text));
+            return;
+        }
+    }
+    if (path.isEmpty()) return;
+    DBMemo1->setPlainText(QString::fromStdString(wizardConnectionString(item, path.toStdString())));
+}
+
+void TForm_conndb::JvImgBtn1Click() {
+    const bool ok = guarded(this, [this] {
+        editing_.store({DBEdit2->text().toStdString(), DBCheckBox1->isChecked(),
+                        DBMemo1->toPlainText().toStdString()},
+                       groupText_ ? groupText_() : std::string());
+    });
+    if (!ok) return;  // the row stays in its state and the editor open
+    emit stored();
+    QDialog::accept();
+}
+
+void TForm_conndb::JvBitBtn1Click() {
+    editing_.cancel();
+    emit closedWithoutStoring();
+    QDialog::reject();
+}
+
+void TForm_conndb::reject() {
+    JvBitBtn1Click();
+}
+
+}  // namespace quarnel

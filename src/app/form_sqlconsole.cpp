@@ -1,0 +1,151 @@
+// The result console window.
+#include "app/form_sqlconsole.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/message_box.h"
+#include "app/services/printing.h"
+#include "core/error.h"
+
+namespace quarnel {
+
+namespace {
+
+ColumnChooserTexts consoleChooserTexts() {
+    return {"Visualzza colonne", "[Con il nome reale del campo]", "&OK",
+            "Almeno una colonna deve essere visibile"};
+}
+
+QPushButton* panelButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFixedSize(129, 25);
+    return button;
+}
+
+}  // namespace
+
+TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& home, QWidget* parent)
+    : QDialog(parent), data_(data), home_(home) {
+    setWindowTitle("Quarnel - Risultato sele");
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setGeometry(192, 107, 688, 448);
+    configureReport(RwRTF1);
+
+    JvDBUltimGrid1 = new RecordGrid(consoleChooserTexts(), this);
+    model = new ResultTableModel(this);
+    JvDBUltimGrid1->setModel(model);
+    JvDBUltimGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
+    Panel1 = new QFrame(this);
+    Panel1->setFixedHeight(41);
+    RxSpeedButton2 = panelButton("Stampa modello", Panel1);
+    RxSpeedButton3 = panelButton("Esporta risultato", Panel1);
+    RxSpeedButton1 = panelButton("&Chiudi console", Panel1);
+    readOnlyLabel = new QLabel(Panel1);
+    readOnlyLabel->setStyleSheet("color: grey;");
+
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->addWidget(RxSpeedButton2);
+    panel->addWidget(RxSpeedButton3);
+    panel->addWidget(readOnlyLabel, 1);
+    panel->addWidget(RxSpeedButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(JvDBUltimGrid1);
+    layout->addWidget(Panel1);
+
+    OpenRTF = [this] { return QFileDialog::getOpenFileName(this); };
+    connect(RxSpeedButton2, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton2Click);
+    connect(RxSpeedButton3, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton3Click);
+    connect(RxSpeedButton1, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton1Click);
+    connect(JvDBUltimGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TForm_sqlconsole::currentRowChanged);
+    connect(JvDBUltimGrid1, &RecordGrid::enterPressed, this, [this] {
+        if (!model->submitRow()) refused(model->lastError());
+    });
+    connect(JvDBUltimGrid1, &RecordGrid::editorSubmitted, this, [this] {
+        // Enter in a cell stores the row at once; leaving the row is handled
+        // by currentRowChanged.
+        if (JvDBUltimGrid1->currentIndex().row() != model->editingRow()) return;
+        if (!model->submitRow()) refused(model->lastError());
+    });
+    connect(JvDBUltimGrid1, &RecordGrid::deleteConfirmed, this, &TForm_sqlconsole::deleteRow);
+    connect(model, &ResultTableModel::refused, this, &TForm_sqlconsole::refused);
+}
+
+void TForm_sqlconsole::showResult() {
+    model->setDataset(data_.query());
+    dxexport.DataSet = data_.query();
+    QStringList names;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        names << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        JvDBUltimGrid1->setColumnHidden(column, false);
+    }
+    JvDBUltimGrid1->setFieldNames(names);
+    const QString reason = model->readOnlyReason();
+    readOnlyLabel->setText(reason);
+    readOnlyLabel->setToolTip(reason);
+}
+
+int TForm_sqlconsole::ShowModal() {
+    if (isVisible()) throw Error("Cannot make a visible window modal");
+    return exec();
+}
+
+void TForm_sqlconsole::showEvent(QShowEvent* event) {
+    // Every export asks for its target anew.
+    dxexport.FileName.clear();
+    QDialog::showEvent(event);
+}
+
+void TForm_sqlconsole::currentRowChanged(const QModelIndex& current, const QModelIndex& previous) {
+    const int editing = model->editingRow();
+    if (editing < 0 || current.row() == editing || previous.row() != editing) return;
+    if (model->submitRow()) return;
+    // The row stays in edit state and the cursor goes back to it.
+    refused(model->lastError());
+    const QSignalBlocker block(JvDBUltimGrid1->selectionModel());
+    JvDBUltimGrid1->setCurrentIndex(model->index(editing, previous.column()));
+}
+
+void TForm_sqlconsole::refused(const QString& message) {
+    showError(this, message);
+}
+
+void TForm_sqlconsole::deleteRow(int row) {
+    if (!model->removeRecord(row)) refused(model->lastError());
+}
+
+void TForm_sqlconsole::RxSpeedButton2Click() {
+    const QString picked = OpenRTF();
+    if (picked.isEmpty()) return;
+    guarded(this, [&] {
+        ResultDataset* result = data_.query();
+        if (result == nullptr) throw Error("Nessun risultato da stampare");
+        const std::string folder = (std::filesystem::path(home_) / "temp").string();
+        lastDocument_ = printWithTemplate(RwRTF1, picked.toStdString(), folder, "", *result);
+    });
+}
+
+void TForm_sqlconsole::RxSpeedButton3Click() {
+    if (!model->submitRow()) {
+        refused(model->lastError());
+        return;
+    }
+    if (showExportDialog) showExportDialog(dxexport, this);
+}
+
+void TForm_sqlconsole::RxSpeedButton1Click() {
+    close();
+}
+
+}  // namespace quarnel

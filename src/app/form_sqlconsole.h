@@ -1,0 +1,65 @@
+// The result console: an editable grid over the shared result, and buttons to
+// print it through a template the user picks, export it and close. Shown
+// without modality by the main window and modally by the builder's test run.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "app/record_grid.h"
+#include "app/services/report_component.h"
+#include "app/services/result_table_model.h"
+#include "app/services/shared_connection.h"
+#include "export/datasetexport.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace quarnel {
+
+class TForm_sqlconsole : public QDialog {
+    Q_OBJECT
+public:
+    TForm_sqlconsole(SharedConnection& data, const std::string& home, QWidget* parent = nullptr);
+
+    // Binds the grid to the shared result (after a run).
+    void showResult();
+    // Modal showing; fails when the console is already visible.
+    int ShowModal();
+
+    RecordGrid* JvDBUltimGrid1;
+    ResultTableModel* model;
+    QFrame* Panel1;
+    QPushButton* RxSpeedButton2;  // "Stampa modello"
+    QPushButton* RxSpeedButton3;  // "Esporta risultato"
+    QPushButton* RxSpeedButton1;  // "&Chiudi console"
+    QLabel* readOnlyLabel;
+    TRwRTF RwRTF1;
+    TdxDataSetExport dxexport;
+
+    // OpenRTF: the template dialog (no filter, no title); tests answer it.
+    std::function<QString()> OpenRTF;
+    // The export windows; replaceable for tests.
+    std::function<void(TdxDataSetExport&, QWidget*)> showExportDialog;
+
+    void RxSpeedButton2Click();
+    void RxSpeedButton3Click();
+    void RxSpeedButton1Click();
+    // The path of the last document printed from the console.
+    const std::string& lastDocument() const { return lastDocument_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void deleteRow(int row);
+    void refused(const QString& message);
+
+    SharedConnection& data_;
+    std::string home_;
+    std::string lastDocument_;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,13 @@
+// The report component the workbench prints with (TRwRTF), set up as the
+// main window's and the console's components are.
+#pragma once
+
+#include "report/rtf_report.h"
+
+namespace quarnel {
+
+// OutFile "outfile.doc", "True"/"False", default character set, language 0,
+// eoGraphicsBinary and eoDotAsColon, controls disabled during a run.
+void configureReport(TRwRTF& report);
+
+}  // namespace quarnel
