@@ -194,45 +194,27 @@ void MemoryDataset::setCell(int column, const Value& value) {
 }
 
 void MemoryDataset::setText(int column, std::string_view text) {
-    StoredCell cell;
-    cell.kind = StoredKind::Text;
-    cell.data = text;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::Text, .data = text});
 }
 
 void MemoryDataset::setNumber(int column, double number) {
-    StoredCell cell;
-    cell.kind = StoredKind::Number;
-    cell.number = number;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::Number, .number = number});
 }
 
 void MemoryDataset::setInteger(int column, long long number) {
-    StoredCell cell;
-    cell.kind = StoredKind::Integer;
-    cell.integer = number;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::Integer, .integer = number});
 }
 
 void MemoryDataset::setBoolean(int column, bool flag) {
-    StoredCell cell;
-    cell.kind = StoredKind::Boolean;
-    cell.integer = flag ? 1 : 0;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::Boolean, .integer = flag ? 1 : 0});
 }
 
 void MemoryDataset::setDateTime(int column, DateTime when) {
-    StoredCell cell;
-    cell.kind = StoredKind::DateTime;
-    cell.number = when.days;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::DateTime, .number = when.days});
 }
 
 void MemoryDataset::setBytes(int column, std::string_view bytes) {
-    StoredCell cell;
-    cell.kind = StoredKind::Bytes;
-    cell.data = bytes;
-    loadCell(column, cell);
+    loadCell(column, StoredCell{.kind = StoredKind::Bytes, .data = bytes});
 }
 
 void MemoryDataset::setNull(int column) {
