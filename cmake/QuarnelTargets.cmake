@@ -44,6 +44,10 @@ function(quarnel_add_fuzzer name)
     if(ARG_CORPUS)
         set(corpus ${ARG_CORPUS})
     endif()
-    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1 -max_len=4096 ${corpus})
+    # libFuzzer writes new inputs into the first folder it is given: a scratch
+    # folder in the build tree, so the seed folders stay as committed.
+    set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}_scratch)
+    file(MAKE_DIRECTORY ${scratch})
+    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1 -max_len=4096 ${scratch} ${corpus})
     set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
