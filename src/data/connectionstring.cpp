@@ -178,9 +178,9 @@ bool ConnectionString::isSecretKey(std::string_view key) {
 }
 
 std::string quoteConnectionValue(std::string_view value) {
-    bool needsQuotes =
-        !value.empty() && (isSpace(value.front()) || isSpace(value.back()) ||
-                           value.front() == '"' || value.front() == '\'' || value.front() == '{');
+    bool needsQuotes = !value.empty() &&
+                       (isSpace(value.front()) || isSpace(value.back()) || value.front() == '"' ||
+                        value.front() == '\'' || value.front() == '=' || value.front() == '{');
     needsQuotes = needsQuotes || value.find(';') != std::string_view::npos;
     if (!needsQuotes) return std::string(value);
     char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
