@@ -57,7 +57,8 @@ TEST(ConnectionStringTest, RoundTripsThroughToString) {
     for (const char* text :
          {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\dati\\vendite.xls;Extended "
           "Properties=\"Excel 8.0;HDR=NO;\"",
-          "A=\" padded \";B='has \"double\"';C=\"both ' and \"\"\";D={brace"}) {
+          "A=\" padded \";B='has \"double\"';C=\"both ' and \"\"\";D={brace",
+          "Opzioni= ==x;E=;F=a=b"}) {
         ConnectionString once = ConnectionString::parse(text);
         ConnectionString twice = ConnectionString::parse(once.toString());
         ASSERT_EQ(once.pairs().size(), twice.pairs().size()) << text;
