@@ -5,15 +5,8 @@ namespace quarnel {
 
 void CatalogBrowser::applyGroup(const std::string& text) {
     groupText_ = text;
-    catalog_.findGroup(text);
-    groupKnown_ = !catalog_.qcercalista().isEmpty();
-    catalog_.openDatabases(text);
-    if (catalog_.qfiles().isEmpty()) {
-        catalog_.openQueriesOfCurrentDatabase();
-        return;
-    }
-    catalog_.openQueriesByName();
-    catalog_.openModelsOfCurrentQuery();
+    // S2 and S3; the queries and print models follow the current database.
+    groupKnown_ = catalog_.applyGroup(text);
 }
 
 void CatalogBrowser::fillGroups() {
