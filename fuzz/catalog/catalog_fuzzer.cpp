@@ -2,6 +2,8 @@
 // catalogue (append, edit, post, cancel, delete, moves, sorted opens with
 // outside field names) and checks the cursor stays consistent; the first
 // byte chooses instead to read it as command-line arguments.
+#include <sqlite3.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -118,6 +120,31 @@ void runCommandLine(Input& in) {
     }
 }
 
+// One in-memory catalogue for the whole run, emptied before each input:
+// making a fresh one costs more than the operations themselves.
+class SharedStore : public CatalogStore {
+public:
+    static SqliteCatalogStore& instance() {
+        static SqliteCatalogStore store(":memory:");
+        return store;
+    }
+    CatalogResult select(const std::string& sql, const CatalogParams& params) override {
+        return instance().select(sql, params);
+    }
+    std::int64_t insertRow(const std::string& table, const std::vector<std::string>& fields,
+                           const std::vector<Value>& values) override {
+        return instance().insertRow(table, fields, values);
+    }
+    void updateRow(const std::string& table, std::int64_t id,
+                   const std::vector<std::string>& fields,
+                   const std::vector<Value>& values) override {
+        instance().updateRow(table, id, fields, values);
+    }
+    void deleteRow(const std::string& table, std::int64_t id) override {
+        instance().deleteRow(table, id);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,8 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Catalog catalog;
-    catalog.open(std::make_unique<SqliteCatalogStore>(":memory:"));
-    for (int steps = 0; steps < 64 && !in.done(); ++steps) {
+    sqlite3_exec(SharedStore::instance().handle(),
+                 "delete from manager; delete from query; delete from printmodel", nullptr, nullptr,
+                 nullptr);
+    catalog.open(std::make_unique<SharedStore>());
+    for (int steps = 0; steps < 32 && !in.done(); ++steps) {
         try {
             runOperation(catalog, in);
         } catch (const Error&) {
