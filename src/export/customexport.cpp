@@ -54,6 +54,13 @@ bool writesCreationDate(TdxExportType type) {
 
 }  // namespace
 
+void applyApplicationSettings(TdxCustomExport& exporter) {
+    exporter.setExportTypes(allExportTypes());
+    exporter.setExportType(TdxExportType::xtExcel);
+    exporter.ExportStyle = TdxExportStyle::xsFile;
+    exporter.Options = applicationExportOptions();
+}
+
 TdxCustomExport::TdxCustomExport() = default;
 TdxCustomExport::~TdxCustomExport() = default;
 
@@ -224,26 +231,38 @@ void TdxCustomExport::writeRows(DocumentWriter& writer, const ExportPlan& plan) 
     writer.finish();
 }
 
-void TdxCustomExport::WriteDocument(const std::string& path) {
+ExportPlan TdxCustomExport::startDocument() {
     std::int64_t recordCount = CountRows();
     GoFirst();
     if (ColumnCount() == 0) throw ExportError("Il risultato non ha colonne da esportare.");
-    ExportPlan plan = makePlan(recordCount);
+    return makePlan(recordCount);
+}
+
+void TdxCustomExport::WriteDocument(const std::string& path) {
     if (exportType_ == TdxExportType::xtClipboard) {
         if (!OnCopyToClipboard) throw ExportError("Gli appunti non sono disponibili.");
         StringSink text;
-        writeRows(*makeDocumentWriter(exportType_, *this, text, nullptr), plan);
+        WriteDocumentTo(text);
         OnCopyToClipboard(text.text());
         if (Options.contains(TdxExportOptions::xoClipboardMessage) && OnClipboardMessage)
             OnClipboardMessage(Messages.CopiedToClipboard);
         return;
     }
+    ExportPlan plan = startDocument();
     AtomicFile file(path);
     {
         auto writer = makeDocumentWriter(exportType_, *this, file, &file);
         writeRows(*writer, plan);
     }
     file.commit();
+}
+
+void TdxCustomExport::WriteDocumentTo(OutputSink& sink) {
+    if (exportType_ == TdxExportType::xtXLSX)
+        throw ExportError("Il formato .xlsx si scrive solo su file.");
+    ExportPlan plan = startDocument();
+    writeRows(*makeDocumentWriter(exportType_, *this, sink, nullptr), plan);
+    sink.flush();
 }
 
 }  // namespace quarnel

@@ -14,6 +14,7 @@
 namespace quarnel {
 
 class DocumentWriter;
+class OutputSink;
 
 class TdxCustomExport : public TdxExportSettings {
 public:
@@ -40,6 +41,9 @@ public:
     void RunExport();
     // Writes the chosen format to path (the clipboard ignores the path).
     void WriteDocument(const std::string& path);
+    // Writes the chosen format into a sink (any format but .xlsx); the data
+    // source must be open. Used for standard output.
+    void WriteDocumentTo(OutputSink& sink);
 
     // Platform services, set by the windows or the command line.
     ExportProgress* Progress = nullptr;
@@ -66,6 +70,7 @@ protected:
     virtual std::int64_t CountRows() = 0;
 
 private:
+    ExportPlan startDocument();
     ExportPlan makePlan(std::int64_t recordCount);
     void writeRows(DocumentWriter& writer, const ExportPlan& plan);
 
@@ -74,6 +79,10 @@ private:
     std::string rowNumberFormat_ = "%d";
     std::string lastDocument_;
 };
+
+// The settings the desktop program gives its export component (every type,
+// save style, the program's options).
+void applyApplicationSettings(TdxCustomExport& exporter);
 
 // The file-format name of a type as the save dialog lists it (empty for the clipboard).
 std::string documentFilterName(const TdxDocumentFilter& filter, TdxExportType type);

@@ -2,7 +2,7 @@
 #include "export/rtfformat.h"
 
 #include "core/encoding.h"
-#include "export/rtfescape.h"
+#include "report/rtf_text.h"
 
 namespace quarnel {
 namespace {
@@ -41,7 +41,7 @@ std::string charsetWord(int charset) {
 
 std::string rtfFontEntry(int number, const TdxFont& font) {
     return "{\\f" + std::to_string(number) + "\\" + familyWord(font.family) + "\\" +
-           charsetWord(font.charset) + " " + rtfEscaped(font.name, CodePage(1252)) + ";}";
+           charsetWord(font.charset) + " " + EscapeText(font.name, CodePage(1252)) + ";}";
 }
 
 std::string rtfFontStyle(const TdxFont& font) {

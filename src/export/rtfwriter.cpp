@@ -1,8 +1,9 @@
 // Word and RTF output (the same document): font and colour tables, margins,
-// the fixed style sheet, one table row per record. Texts are escaped.
+// the fixed style sheet, one table row per record. Texts are escaped as the
+// report engine escapes them.
 #include "export/formatwriters.h"
-#include "export/rtfescape.h"
 #include "export/rtfformat.h"
+#include "report/rtf_text.h"
 
 namespace quarnel {
 namespace {
@@ -97,7 +98,7 @@ private:
     }
     void writeText(std::string_view text) {
         scratch_.clear();
-        appendRtfEscaped(scratch_, text, codePage_);
+        EscapeText(scratch_, text, codePage_);
         out_.write(scratch_);
     }
     void writeCell(std::string_view text) {

@@ -38,10 +38,9 @@ std::unique_ptr<MemoryDataset> oneCell(const std::string& caption, const std::st
 
 std::unique_ptr<TdxDataSetExport> applicationExport(Dataset& dataset, TdxExportType type) {
     auto exporter = std::make_unique<TdxDataSetExport>();
+    applyApplicationSettings(*exporter);
     exporter->DataSet = &dataset;
-    exporter->setExportTypes(allExportTypes());
     exporter->setExportType(type);
-    exporter->ExportStyle = TdxExportStyle::xsFile;
     exporter->Locale = FormatSettings::italian();
     exporter->Clock = fixedNow;
     return exporter;

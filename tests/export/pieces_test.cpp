@@ -11,7 +11,6 @@
 #include "export/exportnames.h"
 #include "export/filenames.h"
 #include "export/htmlescape.h"
-#include "export/rtfescape.h"
 #include "export/rtfformat.h"
 #include "exportfixture.h"
 
@@ -39,24 +38,6 @@ TEST(BiffRecordWriter, RefusesRecordsLongerThanTheLengthField) {
     w.begin(1);
     w.bytes(std::string(70000, 'x'));
     EXPECT_THROW(w.end(), std::length_error);
-}
-
-TEST(RtfEscape, KeepsTheDocumentStructureAndEveryCharacter) {
-    CodePage cp1252(1252);
-    struct Case {
-        const char* text;
-        const char* rtf;
-    } cases[] = {
-        {"plain text", "plain text"},
-        {"a\\b{c}d", "a\\\\b\\{c\\}d"},
-        {"}{\\rtf1 injected", "\\}\\{\\\\rtf1 injected"},
-        {"perché €", "perch\\'E9 \\'80"},
-        {"Ωμέγα", "\\u937?\\u956?\\u941?\\u947?\\u945?"},
-        {"日本", "\\u26085?\\u26412?"},
-        {"😀", "\\u-10179?\\u-8704?"},
-        {"riga 1\r\nriga 2\tfine", "riga 1\\line riga 2\\tab fine"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(rtfEscaped(c.text, cp1252), c.rtf) << c.text;
 }
 
 TEST(HtmlEscape, TurnsMarkupCharactersIntoEntities) {

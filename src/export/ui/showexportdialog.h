@@ -1,0 +1,37 @@
+// ShowExportDialog: the one operation the result console calls. It asks for
+// the format and for saving or viewing, asks for a file name when saving,
+// runs the export and reports a failure in a message box.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quarnel {
+
+class TdxCustomExport;
+class TdxExportSelectWindow;
+
+// What the dialog needs from the desktop; tests replace it.
+class ExportDialogServices {
+public:
+    virtual ~ExportDialogServices() = default;
+    // Shows the selection window modally; true when it closed with "&Esporta".
+    virtual bool execSelection(TdxExportSelectWindow& window);
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& title,
+                                    const QString& startFolder, const QString& filter,
+                                    const QString& defaultSuffix);
+    virtual void showError(QWidget* parent, const QString& message);
+    virtual void showInformation(QWidget* parent, const QString& message);
+    virtual void copyToClipboard(const QString& text);
+    // Opens a document with $QUARNEL_OPEN, else xdg-open.
+    virtual void openDocument(const QString& path);
+};
+
+// startFolder: the save dialog's first folder (the program home).
+// Returns true when an export ran to its end.
+bool ShowExportDialog(TdxCustomExport& exporter, QWidget* parent, const QString& startFolder,
+                      ExportDialogServices* services = nullptr);
+
+}  // namespace quarnel
