@@ -139,3 +139,22 @@ TEST_F(CliTest, TheHomeComesFromTheEnvironmentWhenNotGiven) {
 }
 
 }  // namespace quarnel::test
+
+namespace quarnel::test {
+
+TEST(CliPostgres, CatalogCommandsReadASharedCatalogue) {
+    const char* server = std::getenv("QUARNEL_TEST_PG");
+    if (server == nullptr || *server == '\0')
+        GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL server was started";
+    const ScratchDir scratch("quarnel-cli-pg-");
+    const ProcessResult groups =
+        runProgram({QUARNEL_CLI, "--catalog", server, "catalog", "groups"}, scratch.path());
+    EXPECT_EQ(groups.status, 0) << groups.err;
+    const ProcessResult none = runProgram(
+        {QUARNEL_CLI, "--catalog", server, "catalog", "queries", "nessun gruppo", "nessun db"},
+        scratch.path());
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+}
+
+}  // namespace quarnel::test
