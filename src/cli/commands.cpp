@@ -6,12 +6,14 @@ namespace quarnel {
 
 int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runPrintCommand(const CommonOptions& options, const std::vector<std::string>& args);
 
 namespace {
 
 const Command table[] = {
     {"catalog", "groups | databases GROUP | queries GROUP DATABASE", runCatalogCommand},
     {"compose", "--connection CS FILE.qrn", runComposeCommand},
+    {"print", "GROUP DATABASE QUERY [--model NAME] [--show] [--param NOME=VALORE]...", runPrintCommand},
 };
 
 }  // namespace
