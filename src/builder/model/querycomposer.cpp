@@ -16,12 +16,12 @@ std::string columnPrefix(const TVQBEngine& engine, const std::string& table) {
 }
 
 std::string qualifiedName(const TVQBEngine& engine, const TVQBGrid& grid, int column) {
-    return lowerAscii(columnPrefix(engine, grid.cell(column, RowTable)) + "." +
-                      grid.cell(column, RowField));
+    return sqlLower(columnPrefix(engine, grid.cell(column, RowTable)) + "." +
+                    grid.cell(column, RowField));
 }
 
 std::string panelName(const TVQBEngine& engine, const TVQBTable& table) {
-    return lowerAscii(engine.UseTableAliases ? table.TableAlias : table.TableName);
+    return sqlLower(engine.UseTableAliases ? table.TableAlias : table.TableName);
 }
 
 bool fillSelect(const TVQBGrid& grid, TVQBEngine& engine) {
@@ -29,8 +29,8 @@ bool fillSelect(const TVQBGrid& grid, TVQBEngine& engine) {
     for (int c = 1; c <= grid.lastColumn(); ++c) {
         if (grid.cell(c, RowShow) != "Show") continue;
         fields.push_back(qualifiedName(engine, grid, c));
-        engine.SelectFunctions.push_back(upperAscii(grid.cell(c, RowFunction)));
-        engine.SelectTables.push_back(lowerAscii(columnPrefix(engine, grid.cell(c, RowTable))));
+        engine.SelectFunctions.push_back(sqlUpper(grid.cell(c, RowFunction)));
+        engine.SelectTables.push_back(sqlLower(columnPrefix(engine, grid.cell(c, RowTable))));
         engine.SelectLabels.push_back(grid.cell(c, RowLabel));
     }
     if (fields.empty()) return false;
@@ -48,19 +48,19 @@ void fillFrom(const TVQBArea& area, TVQBEngine& engine) {
         if (indexOfText(joined, a2) < 0) joined.push_back(a2);
         std::string clause;
         if (engine.UseTableAliases)
-            clause = lowerAscii(link->Table1->TableName) + " " + a1 + joinKindText(link->JoinKind) +
-                     lowerAscii(link->Table2->TableName) + " " + a2;
+            clause = sqlLower(link->Table1->TableName) + " " + a1 + joinKindText(link->JoinKind) +
+                     sqlLower(link->Table2->TableName) + " " + a2;
         else
             clause = a1 + joinKindText(link->JoinKind) + a2;
-        clause += " ON " + a1 + "." + lowerAscii(link->FieldName1) +
-                  joinOperatorText(link->JoinOperator) + a2 + "." + lowerAscii(link->FieldName2);
+        clause += " ON " + a1 + "." + sqlLower(link->FieldName1) +
+                  joinOperatorText(link->JoinOperator) + a2 + "." + sqlLower(link->FieldName2);
         engine.FromItems.push_back(std::move(clause));
     }
     for (const auto& table : area.tables()) {
         const std::string name = panelName(engine, *table);
         if (indexOfText(joined, name) >= 0) continue;
-        engine.FromItems.push_back(
-            engine.UseTableAliases ? lowerAscii(table->TableName) + " " + name : name);
+        engine.FromItems.push_back(engine.UseTableAliases ? sqlLower(table->TableName) + " " + name
+                                                          : name);
     }
 }
 
@@ -71,9 +71,9 @@ void fillWhere(const TVQBArea& area, const TVQBGrid& grid, TVQBEngine& engine) {
         const TVQBTable& t2 = *link->Table2;
         const std::string& p1 = engine.UseTableAliases ? t1.TableAlias : t1.TableName;
         const std::string& p2 = engine.UseTableAliases ? t2.TableAlias : t2.TableName;
-        engine.WhereItems.push_back(lowerAscii(p1 + "." + link->FieldName1 +
-                                               joinOperatorText(link->JoinOperator) + p2 + "." +
-                                               link->FieldName2));
+        engine.WhereItems.push_back(sqlLower(p1 + "." + link->FieldName1 +
+                                             joinOperatorText(link->JoinOperator) + p2 + "." +
+                                             link->FieldName2));
     }
     // The criterion carries its own operator (=5, like 'a%') and keeps its case.
     for (int c = 1; c <= grid.lastColumn(); ++c)

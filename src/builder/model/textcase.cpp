@@ -14,19 +14,19 @@ char upperChar(char c) {
 
 }  // namespace
 
-std::string lowerAscii(std::string_view text) {
+std::string sqlLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lowerChar(c);
     return out;
 }
 
-std::string upperAscii(std::string_view text) {
+std::string sqlUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = upperChar(c);
     return out;
 }
 
-bool sameText(std::string_view a, std::string_view b) {
+bool sameTextAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerChar(a[i]) != lowerChar(b[i])) return false;
@@ -35,7 +35,7 @@ bool sameText(std::string_view a, std::string_view b) {
 
 int indexOfText(const StringList& list, std::string_view text) {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (sameText(list[i], text)) return static_cast<int>(i);
+        if (sameTextAscii(list[i], text)) return static_cast<int>(i);
     return -1;
 }
 

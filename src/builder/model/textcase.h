@@ -11,9 +11,9 @@ namespace quarnel {
 
 using StringList = std::vector<std::string>;
 
-std::string lowerAscii(std::string_view text);
-std::string upperAscii(std::string_view text);
-bool sameText(std::string_view a, std::string_view b);
+std::string sqlLower(std::string_view text);
+std::string sqlUpper(std::string_view text);
+bool sameTextAscii(std::string_view a, std::string_view b);
 
 // The first index of text in list ignoring the case of A to Z; -1 when absent.
 int indexOfText(const StringList& list, std::string_view text);
