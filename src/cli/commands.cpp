@@ -7,12 +7,14 @@ namespace quarnel {
 int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runPrintCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runReportCommand(const CommonOptions& options, const std::vector<std::string>& args);
 
 namespace {
 
 const Command table[] = {
     {"catalog", "groups | databases GROUP | queries GROUP DATABASE", runCatalogCommand},
     {"compose", "--connection CS FILE.qrn", runComposeCommand},
+    {"report", "--template T.rtf --out FILE [--connection CS] [--sql SQL] [--dataset NAME=SQL]... [--var NAME=TEXT]... [--num-var NAME=NUMBER]... [--date-var NAME[=YYYY-MM-DD]]... [--options LIST] [--true-text T] [--false-text F] [--lang N] [--charset N]", runReportCommand},
     {"print", "GROUP DATABASE QUERY [--model NAME] [--show] [--param NOME=VALORE]...", runPrintCommand},
 };
 
