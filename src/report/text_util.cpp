@@ -4,6 +4,8 @@
 #include "core/encoding.h"
 
 namespace quarnel {
+// Own symbol names, so that other layers may keep helpers of the same name.
+inline namespace report_text {
 
 std::string_view trimmed(std::string_view text) {
     std::size_t b = 0, e = text.size();
@@ -67,4 +69,5 @@ void replaceFirst(std::string& text, std::string_view what, std::string_view wit
     if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
+}  // namespace report_text
 }  // namespace quarnel

@@ -5,6 +5,8 @@
 #include <string_view>
 
 namespace quarnel {
+// Own symbol names, so that other layers may keep helpers of the same name.
+inline namespace report_text {
 
 std::string_view trimmed(std::string_view text);
 // Upper-cases ASCII letters and, through core, other letters too.
@@ -18,4 +20,5 @@ bool isAsciiLetter(char c);
 bool isAsciiDigit(char c);
 void replaceFirst(std::string& text, std::string_view what, std::string_view with);
 
+}  // namespace report_text
 }  // namespace quarnel
