@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/error.h"
+#include "data/catalog/catalog_import.h"
 #include "data/catalog/catalog_schema.h"
 #include "data/catalog/postgres_catalog_store.h"
 #include "data/catalog/sqlite_catalog_store.h"
@@ -49,7 +50,11 @@ Catalog::~Catalog() {
 }
 
 void Catalog::openHome(const std::filesystem::path& home) {
-    open(std::make_unique<SqliteCatalogStore>(home / "data.db"));
+    const std::filesystem::path db = home / "data.db", mdb = home / "data.mdb";
+    std::error_code ec;
+    if (!std::filesystem::exists(db, ec) && std::filesystem::exists(mdb, ec))
+        importCatalogue(accessCatalogueConnection(mdb), db);
+    open(std::make_unique<SqliteCatalogStore>(db));
 }
 
 void Catalog::open(const std::filesystem::path& home, const std::string& catalogConnection) {

@@ -27,7 +27,8 @@ public:
     Catalog(const Catalog&) = delete;
     Catalog& operator=(const Catalog&) = delete;
 
-    // data.db in the given home, created with its tables when missing.
+    // data.db in the given home, created with its tables when missing (from
+    // the data.mdb beside it, when there is one).
     void openHome(const std::filesystem::path& home);
     // --catalog: a PostgreSQL connection string (tables created when missing);
     // empty: data.db in the home.
