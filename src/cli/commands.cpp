@@ -6,6 +6,8 @@ namespace quarnel {
 
 int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runExportCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runRunCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runPrintCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runReportCommand(const CommonOptions& options, const std::vector<std::string>& args);
 
@@ -14,6 +16,8 @@ namespace {
 const Command table[] = {
     {"catalog", "groups | databases GROUP | queries GROUP DATABASE", runCatalogCommand},
     {"compose", "--connection CS FILE.qrn", runComposeCommand},
+    {"export", "--format html|doc|xls|xlsx|txt|csv|tab|rtf|dif|sylk --out FILE --connection CS --sql SQL [--options LIST]", runExportCommand},
+    {"run", "GROUP DATABASE QUERY [--format F --out FILE] [--options LIST]", runRunCommand},
     {"report", "--template T.rtf --out FILE [--connection CS] [--sql SQL] [--dataset NAME=SQL]... [--var NAME=TEXT]... [--num-var NAME=NUMBER]... [--date-var NAME[=YYYY-MM-DD]]... [--options LIST] [--true-text T] [--false-text F] [--lang N] [--charset N]", runReportCommand},
     {"print", "GROUP DATABASE QUERY [--model NAME] [--show] [--param NOME=VALORE]...", runPrintCommand},
 };
