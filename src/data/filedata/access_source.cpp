@@ -1,0 +1,181 @@
+// Access .mdb and .accdb files through libmdb (mdbtools): every user table,
+// row by row, with its column types.
+// glib first: mdbtools.h includes it inside extern "C".
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/dataerror.h"
+#include "data/filedata/file_sources.h"
+#include "data/filedata/table_loader.h"
+#include "data/isodatetime.h"
+
+namespace quarnel {
+
+namespace {
+
+// What libmdb copies of one value at most: memo texts longer than this would
+// be cut, so the buffers are large, within a budget for wide tables.
+constexpr std::size_t kMaxBindSize = 4u << 20;
+constexpr std::size_t kBindBudget = 64u << 20;
+constexpr std::size_t kMinBindSize = 64u << 10;
+
+std::string declaredType(const MdbColumn& column) {
+    switch (column.col_type) {
+        case MDB_BOOL:
+            return "BOOLEAN";
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_COMPLEX:
+            return "INTEGER";
+        case MDB_MONEY:
+            return "CURRENCY";
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_NUMERIC:
+            return "FLOAT";
+        case MDB_DATETIME:
+            return "DATETIME";
+        case MDB_MEMO:
+            return "MEMO";
+        case MDB_OLE:
+        case MDB_BINARY:
+            return "BLOB";
+        case MDB_REPID:
+            return "GUID";
+        default:
+            return "TEXT";
+    }
+}
+
+class AccessFile {
+public:
+    explicit AccessFile(const std::string& path) : mdb_(mdb_open(path.c_str(), MDB_NOFLAGS)) {
+        if (!mdb_)
+            throw DataError("Impossibile aprire il database Access " + path +
+                            ": il file manca o non è un database Access.");
+        mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
+        if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
+            mdb_close(mdb_);
+            throw DataError("Impossibile leggere l'elenco delle tabelle di " + path + ".");
+        }
+    }
+    ~AccessFile() { mdb_close(mdb_); }
+    AccessFile(const AccessFile&) = delete;
+    AccessFile& operator=(const AccessFile&) = delete;
+    MdbHandle* handle() const { return mdb_; }
+
+private:
+    MdbHandle* mdb_;
+};
+
+class TableDef {
+public:
+    explicit TableDef(MdbCatalogEntry* entry) : table_(mdb_read_table(entry)) {
+        if (!table_ || !mdb_read_columns(table_)) {
+            if (table_) mdb_free_tabledef(table_);
+            throw DataError(std::string("Impossibile leggere la tabella Access ") +
+                            entry->object_name + ".");
+        }
+    }
+    ~TableDef() { mdb_free_tabledef(table_); }
+    TableDef(const TableDef&) = delete;
+    TableDef& operator=(const TableDef&) = delete;
+    MdbTableDef* get() const { return table_; }
+    MdbColumn* column(unsigned i) const {
+        return static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
+    }
+
+private:
+    MdbTableDef* table_;
+};
+
+void storeValue(TableLoader& loader, int index, MdbHandle* mdb, MdbColumn* column, const char* text,
+                int length) {
+    std::string_view value(text, static_cast<std::size_t>(std::max(length, 0)));
+    switch (column->col_type) {
+        case MDB_BOOL:
+            // Yes/No fields are never null; libmdb reports the flag as the bound length.
+            return loader.setBoolean(index, value == "1");
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_COMPLEX:
+            return loader.setInteger(index, std::strtoll(text, nullptr, 10));
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_NUMERIC:
+            return loader.setFloat(index, std::strtod(text, nullptr));
+        case MDB_DATETIME: {
+            DateTime when;
+            if (parseIsoDateTime(value, when))
+                return loader.setDateTime(index, when, FieldKind::DateTime);
+            return loader.setText(index, value);
+        }
+        case MDB_OLE: {
+            std::size_t size = 0;
+            void* data = mdb_ole_read_full(mdb, column, &size);
+            if (!data) return loader.setNull(index);
+            loader.setBytesCopied(index, data, size);
+            std::free(data);
+            return;
+        }
+        default:
+            return loader.setText(index, value);
+    }
+}
+
+void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry) {
+    TableDef table(entry);
+    const unsigned count = table.get()->num_cols;
+    if (count == 0) return;
+    std::vector<LoadColumn> columns;
+    for (unsigned i = 0; i < count; ++i)
+        columns.push_back({table.column(i)->name, declaredType(*table.column(i))});
+
+    const std::size_t bindSize =
+        std::clamp<std::size_t>(kBindBudget / count, kMinBindSize, kMaxBindSize);
+    mdb_set_bind_size(mdb, bindSize);
+    std::vector<std::vector<char>> buffers(count, std::vector<char>(bindSize + 1));
+    std::vector<int> lengths(count);
+    for (unsigned i = 0; i < count; ++i)
+        mdb_bind_column(table.get(), static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+
+    TableLoader loader(db, entry->object_name, columns);
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        for (unsigned i = 0; i < count; ++i) {
+            MdbColumn* column = table.column(i);
+            const int index = static_cast<int>(i);
+            if (lengths[i] == 0 && column->col_type != MDB_BOOL) {
+                loader.setNull(index);
+                continue;
+            }
+            buffers[i][std::min<std::size_t>(static_cast<std::size_t>(std::max(lengths[i], 0)),
+                                             bindSize)] = '\0';
+            storeValue(loader, index, mdb, column, buffers[i].data(), lengths[i]);
+        }
+        loader.endRow();
+    }
+    loader.finish();
+}
+
+}  // namespace
+
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options) {
+    AccessFile file(options.path);
+    MdbHandle* mdb = file.handle();
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
+        loadTable(db, mdb, entry);
+    }
+}
+
+}  // namespace quarnel

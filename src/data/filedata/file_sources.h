@@ -1,0 +1,23 @@
+// The loaders of each kind of file data: each fills the in-memory database
+// with the tables of the source and throws DataError (in Italian) when the
+// source cannot be read.
+#pragma once
+
+#include <sqlite3.h>
+
+#include "data/filedata/file_source_options.h"
+
+namespace quarnel {
+
+// A folder of .txt, .csv, .tab and .asc files (or one such file), with schema.ini.
+void loadTextSource(sqlite3* db, const FileSourceOptions& options);
+// A folder of .dbf files (or one), with their memo files.
+void loadDBaseSource(sqlite3* db, const FileSourceOptions& options);
+// An .xls workbook: one table per worksheet, named "Sheet$".
+void loadExcelSource(sqlite3* db, const FileSourceOptions& options);
+// A folder of Paradox .db tables (or one), with their .mb blob files.
+void loadParadoxSource(sqlite3* db, const FileSourceOptions& options);
+// The user tables of an Access .mdb or .accdb file.
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options);
+
+}  // namespace quarnel

@@ -1,0 +1,96 @@
+// Text folders: every .txt, .csv, .tab and .asc file is a table named after
+// the file ("vendite.txt"), read as schema.ini and the options say.
+#include <fstream>
+#include <sstream>
+
+#include "data/dataerror.h"
+#include "data/filedata/file_sources.h"
+#include "data/filedata/folder_files.h"
+#include "data/filedata/mapped_file.h"
+#include "data/filedata/text_table.h"
+
+namespace quarnel {
+
+namespace {
+
+SchemaIni readSchemaIni(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "schema.ini", std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return SchemaIni::parse(text.str());
+}
+
+int codePageOf(std::string_view characterSet) {
+    if (characterSet.empty()) return 0;
+    if (equalsIgnoreCase(characterSet, "ANSI")) return 1252;
+    if (equalsIgnoreCase(characterSet, "OEM")) return 850;
+    if (equalsIgnoreCase(characterSet, "UTF-8") || equalsIgnoreCase(characterSet, "UTF8"))
+        return 65001;
+    int number = 0;
+    for (char c : characterSet) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+        if (number > 100000) return 0;
+    }
+    return number;
+}
+
+DateOrder dateOrderOf(std::string_view format) {
+    for (char c : format) {
+        if (c == 'd' || c == 'D') return DateOrder::DayMonthYear;
+        if (c == 'm' || c == 'M') return DateOrder::MonthDayYear;
+        if (c == 'y' || c == 'Y') return DateOrder::YearMonthDay;
+    }
+    return DateOrder::DayMonthYear;
+}
+
+TextTableSettings settingsFor(const std::filesystem::path& file, std::string_view text,
+                              const FileSourceOptions& options, const SchemaIniSection* section) {
+    TextTableSettings settings;
+    // schema.ini decides over the connection string, as it does for Jet.
+    std::optional<char> delimiter = options.delimiter;
+    settings.fixedLength = options.fixedLength;
+    settings.header = options.header.value_or(true);
+    std::string characterSet = options.characterSet;
+    if (section) {
+        if (section->delimiter || section->fixedLength) {
+            delimiter = section->delimiter;
+            settings.fixedLength = section->fixedLength;
+        }
+        if (section->header) settings.header = *section->header;
+        if (!section->characterSet.empty()) characterSet = section->characterSet;
+        settings.columns = section->columns;
+        settings.rules.dateOrder = dateOrderOf(section->dateTimeFormat);
+        if (section->decimalSymbol) settings.rules.decimal = *section->decimalSymbol;
+    }
+    if (settings.fixedLength && settings.columns.empty())
+        throw DataError("Il file " + file.filename().string() +
+                        " è a larghezza fissa ma schema.ini non ne descrive le colonne.");
+    // FMT=Delimited without a character: the separator the first line uses.
+    if (!delimiter)
+        delimiter =
+            equalsIgnoreCase(file.extension().string(), ".tab") ? '\t' : guessDelimiter(text);
+    settings.delimiter = *delimiter;
+    settings.rules.commaDecimal = settings.delimiter != ',' && settings.rules.decimal == '.';
+    settings.codePage = codePageOf(characterSet);
+    return settings;
+}
+
+}  // namespace
+
+void loadTextSource(sqlite3* db, const FileSourceOptions& options) {
+    std::filesystem::path path = options.path;
+    std::vector<std::filesystem::path> files = folderFiles(path, {".txt", ".csv", ".tab", ".asc"});
+    std::filesystem::path folder = std::filesystem::is_directory(path) ? path : path.parent_path();
+    SchemaIni schema = readSchemaIni(folder);
+    for (const std::filesystem::path& file : files) {
+        MappedFile mapped(file);
+        std::string name = file.filename().string();
+        TextTableSettings settings =
+            settingsFor(file, mapped.data(), options, schema.section(name));
+        loadTextTable(db, name, mapped.data(), settings);
+    }
+}
+
+}  // namespace quarnel
