@@ -59,6 +59,7 @@ TEST_F(Compose, WorkedExampleInnerJoin) {
               "ORDER BY  c.nome\r\n");
     EXPECT_EQ(engine.SelectTables, (StringList{"c", "o"}));
     EXPECT_EQ(engine.SqlLines.size(), 5u);
+    EXPECT_EQ(design.sqlTextLines(), engine.SqlLines);
 }
 
 TEST_F(Compose, WorkedExampleLeftOuterJoin) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/model/linkgeometry.h"
+#include "builder/model/vqbbuttons.h"
 #include "builder_fixture.h"
 
 namespace quarnel {
@@ -288,6 +289,8 @@ TEST(PanelSize, FromTextWidthsAndTitle) {
         EXPECT_EQ(table.ListHeight, static_cast<int>(c.fields.size()) * 13 + 4);
         EXPECT_EQ(table.Height, table.ListHeight + 22);
         EXPECT_EQ(table.listTop(), 19);
+        EXPECT_EQ(table.closeButtonLeft(), table.Width - 16);
+        EXPECT_EQ(table.unlinkButtonLeft(), table.Width - 28);
     }
 }
 
@@ -360,6 +363,15 @@ TEST(LinkGeometry, SelfLinkIsABracketOnTheRight) {
     EXPECT_TRUE(linkHit(link, {10, link.Height / 2}));
     EXPECT_FALSE(linkHit(link, {1, link.Height / 2}));
     EXPECT_EQ(FieldRowY(t, 1), 10 + 19 + 14 + 7 + 1);
+}
+
+TEST(ShowButtons, TheApplicationsSetAndTheDefault) {
+    constexpr TVQBbuttons app = TVQBbuttons::application();
+    EXPECT_TRUE(app.has(TVQBbutton::bOpenDialog) && app.has(TVQBbutton::bSaveDialog) &&
+                app.has(TVQBbutton::bRunQuery));
+    EXPECT_FALSE(app.has(TVQBbutton::bSelectDBDialog) || app.has(TVQBbutton::bSaveResultsDialog));
+    EXPECT_TRUE(TVQBbuttons::all().has(TVQBbutton::bSaveResultsDialog));
+    EXPECT_FALSE(TVQBbuttons{}.has(TVQBbutton::bOpenDialog));
 }
 
 }  // namespace

@@ -11,6 +11,18 @@ namespace quarnel {
 QueryDesign::QueryDesign(TVQBEngine& engine, VqbPrompter& prompter)
     : engine_(engine), prompter_(prompter) {}
 
+StringList QueryDesign::sqlTextLines() const {
+    StringList lines;
+    std::size_t start = 0;
+    while (start < sqlText_.size()) {
+        std::size_t end = sqlText_.find("\r\n", start);
+        if (end == std::string::npos) end = sqlText_.size();
+        lines.push_back(sqlText_.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 bool QueryDesign::LoadTableList() {
     try {
         engine_.LoadTableNames();

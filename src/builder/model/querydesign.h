@@ -42,6 +42,8 @@ public:
     const std::string& caption() const { return caption_; }
     // The SQL text box (MemoSQL): the last composed text.
     const std::string& sqlText() const { return sqlText_; }
+    // The lines of that text, as the dialog hands them back in ResultSql.
+    StringList sqlTextLines() const;
 
     WindowLayout layout;
     PanelMetrics metrics;

@@ -24,6 +24,8 @@ struct PanelMetrics {
 struct TVQBTable {
     std::string TableName;
     std::string TableAlias;
+    // Canvas coordinates with the scroll position included, as the
+    // structure file keeps them.
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -48,6 +50,11 @@ struct TVQBTable {
     int listLeft() const { return 3; }
     // The item a point at y in field-list coordinates falls on, limited to the last.
     int itemAtY(int y) const;
+    // The title buttons, 12 by 12 pixels at top 4: close at the right, unlink beside it.
+    static constexpr int kButtonSize = 12;
+    static constexpr int kButtonTop = 4;
+    int closeButtonLeft() const { return Width - 16; }
+    int unlinkButtonLeft() const { return Width - kButtonSize - 16; }
 };
 
 // Fills the field list (marks and checks all clear) and sizes the panel.
