@@ -5,7 +5,9 @@
 #include <mdbtools.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,15 @@ void storeValue(TableLoader& loader, int index, MdbHandle* mdb, MdbColumn* colum
         case MDB_NUMERIC:
             return loader.setFloat(index, std::strtod(text, nullptr));
         case MDB_DATETIME: {
+            // Access keeps our own date-time form, days since 1899-12-30: read
+            // it as stored (libmdb's text cannot show years before 1900).
+            double days = 0;
+            if (column->cur_value_len == sizeof days &&
+                column->cur_value_start + sizeof days <= sizeof mdb->pg_buf) {
+                std::memcpy(&days, mdb->pg_buf + column->cur_value_start, sizeof days);
+                if (std::isfinite(days))
+                    return loader.setDateTime(index, DateTime(days), FieldKind::DateTime);
+            }
             DateTime when;
             if (parseIsoDateTime(value, when))
                 return loader.setDateTime(index, when, FieldKind::DateTime);

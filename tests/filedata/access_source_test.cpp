@@ -1,0 +1,87 @@
+// Access files through libmdb: the Northwind sample with joins, WHERE and
+// ORDER BY, field kinds, memo texts and pictures, and dates before 1900.
+#include <gtest/gtest.h>
+
+#include "data/dataerror.h"
+#include "filedata_fixture.h"
+
+namespace quarnel {
+namespace {
+
+class AccessSourceTest : public FileDataTest {
+protected:
+    std::string copySample(const std::string& name) {
+        std::filesystem::copy_file(std::filesystem::path(QUARNEL_TESTDATA_DIR) / "access" / name,
+                                   dir_ / name);
+        return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (dir_ / name).string() + ";";
+    }
+};
+
+TEST_F(AccessSourceTest, NorthwindTablesJoinFilterAndSort) {
+    Connection connection(copySample("nwind.mdb"));
+    connection.open();
+    std::vector<std::string> tables = connection.tableNames();
+    for (const char* table : {"Categories", "Customers", "Employees", "Order Details", "Orders",
+                              "Products", "Shippers", "Suppliers", "Umsätze"})
+        EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+    for (const std::string& table : tables) EXPECT_NE(table.rfind("MSys", 0), 0u) << table;
+    EXPECT_EQ(connection.fieldNames("Products").front(), "ProductID");
+
+    EXPECT_EQ(rows(connection,
+                   "SELECT p.ProductName, c.CategoryName, p.UnitPrice, p.Discontinued "
+                   "FROM Products p JOIN Categories c ON c.CategoryID = p.CategoryID "
+                   "WHERE p.UnitPrice > 100 ORDER BY p.UnitPrice DESC"),
+              (std::vector<std::string>{"Côte de Blaye|Beverages|263.5|False",
+                                        "Thüringer Rostbratwurst|Meat/Poultry|123.79|True"}));
+    auto products = connection.openQuery("SELECT * FROM Products");
+    EXPECT_EQ(products->recordCount(), 77);
+    EXPECT_EQ(products->findField("ProductID")->kind(), FieldKind::Integer);
+    EXPECT_EQ(products->findField("UnitPrice")->kind(), FieldKind::Currency);
+    EXPECT_EQ(products->findField("Discontinued")->kind(), FieldKind::Boolean);
+    EXPECT_FALSE(products->canModify());
+
+    auto employees = connection.openQuery(
+        "SELECT LastName, BirthDate, Notes, Photo FROM Employees WHERE EmployeeID = 1");
+    EXPECT_EQ(employees->field(0).asString(), "Davolio");
+    EXPECT_EQ(employees->field(1).kind(), FieldKind::DateTime);
+    EXPECT_EQ(formatIsoDateTime(employees->field(1).asDateTime(), FieldKind::Date), "1948-12-08");
+    EXPECT_EQ(employees->field(2).kind(), FieldKind::Memo);
+    EXPECT_GT(employees->field(2).asString().size(), 100u);
+    EXPECT_TRUE(isBinaryKind(employees->field(3).kind()));
+    EXPECT_GT(employees->field(3).asBytes().size(), 1000u);
+    EXPECT_EQ(rows(connection,
+                   "SELECT COUNT(*) FROM [Order Details] d JOIN Orders o "
+                   "ON o.OrderID = d.OrderID WHERE o.CustomerID = 'ALFKI'"),
+              std::vector<std::string>{"12"});
+}
+
+TEST_F(AccessSourceTest, DatesOutsideTheUsualRangeAndMemoLineBreaks) {
+    Connection connection(copySample("DateTestDatabase.mdb"));
+    connection.open();
+    auto result = connection.openQuery(
+        "SELECT IDCol, DateTimeCol, LongTextCol, ShortTextCol FROM DateTest ORDER BY IDCol");
+    std::vector<std::string> seen;
+    for (result->first(); !result->eof(); result->next())
+        seen.push_back(result->field(0).asString() + "|" +
+                       formatIsoDateTime(result->field(1).asDateTime(), FieldKind::Date) + "|" +
+                       result->field(2).asString());
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(seen[0], "1|2021-12-02|Hello");
+    EXPECT_EQ(seen[1].substr(0, 7), "2|9999-");
+    EXPECT_EQ(seen[5], "6|2021-12-02|New line\r\nin field");
+}
+
+TEST_F(AccessSourceTest, NotAnAccessFileIsAClearError) {
+    write("finto.mdb", "questo non è un database");
+    Connection connection("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" +
+                          (dir_ / "finto.mdb").string());
+    try {
+        connection.open();
+        FAIL() << "opened";
+    } catch (const DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("non è un database Access"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace quarnel
