@@ -78,7 +78,7 @@ public:
         time_ = numberFormat(settings_.TimeFormat);
         dateTime_ = numberFormat(settings_.DateTimeFormat);
         firstColumn_ = plan.rowNumbers ? 1 : 0;
-        if (settings_.EXCEL.Options.contains(TdxExcelOption::reSetColumnWidths))
+        if (columns > 0 && settings_.EXCEL.Options.contains(TdxExcelOption::reSetColumnWidths))
             check(worksheet_set_column(sheet_, 0, static_cast<lxw_col_t>(columns - 1),
                                        settings_.EXCEL.ColumnWidth, nullptr));
     }
