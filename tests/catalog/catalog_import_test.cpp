@@ -42,7 +42,8 @@ protected:
 TEST_F(CatalogImportTest, CopiesEveryRowWithItsIdAndOpens) {
     rawExec(dir_ / "vecchio.db", kOldCatalogue);
     const std::filesystem::path target = dir_ / "data.db";
-    importCatalogue(sourceConnection(), target);
+    EXPECT_EQ(importCatalogue(sourceConnection(), target),
+              "Catalogo importato in data.db: 2 righe di manager, 2 di query, 1 di printmodel.");
 
     Catalog catalog;
     catalog.openHome(dir_);
@@ -62,7 +63,7 @@ TEST_F(CatalogImportTest, CopiesEveryRowWithItsIdAndOpens) {
 
     // Only once: the source is not read again, and is left as it was.
     rawExec(dir_ / "vecchio.db", "delete from manager");
-    importCatalogue(sourceConnection(), target);
+    EXPECT_EQ(importCatalogue(sourceConnection(), target), "");
     EXPECT_EQ(rawScalar(target, "select count(*) from manager"), "3");
 }
 

@@ -53,7 +53,7 @@ void Catalog::openHome(const std::filesystem::path& home) {
     const std::filesystem::path db = home / "data.db", mdb = home / "data.mdb";
     std::error_code ec;
     if (!std::filesystem::exists(db, ec) && std::filesystem::exists(mdb, ec))
-        importCatalogue(accessCatalogueConnection(mdb), db);
+        importMessage_ = importCatalogue(accessCatalogueConnection(mdb), db);
     open(std::make_unique<SqliteCatalogStore>(db));
 }
 

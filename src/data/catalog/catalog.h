@@ -30,6 +30,8 @@ public:
     // data.db in the given home, created with its tables when missing (from
     // the data.mdb beside it, when there is one).
     void openHome(const std::filesystem::path& home);
+    // What opening imported from a data.mdb, for the user; empty when nothing.
+    const std::string& importMessage() const { return importMessage_; }
     // --catalog: a PostgreSQL connection string (tables created when missing);
     // empty: data.db in the home.
     void open(const std::filesystem::path& home, const std::string& catalogConnection);
@@ -78,6 +80,7 @@ private:
     void wireMasterDetail();
 
     std::unique_ptr<CatalogStore> store_;
+    std::string importMessage_;
     CatalogRowSet qfiles_;
     CatalogRowSet qquery_;
     CatalogRowSet qmodel_;

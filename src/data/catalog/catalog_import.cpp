@@ -13,7 +13,7 @@ namespace quarnel {
 
 namespace {
 
-void copyTable(Connection& source, SqliteCatalogStore& target, const CatalogTable& table) {
+long long copyTable(Connection& source, SqliteCatalogStore& target, const CatalogTable& table) {
     const std::unique_ptr<ResultDataset> rows =
         source.openQuery("select * from " + std::string(table.name), {}, std::string(table.name));
     std::vector<std::string> fields;
@@ -25,11 +25,13 @@ void copyTable(Connection& source, SqliteCatalogStore& target, const CatalogTabl
         columns.push_back(i);
     }
     std::vector<Value> values(fields.size());
-    for (rows->first(); !rows->eof(); rows->next()) {
+    long long count = 0;
+    for (rows->first(); !rows->eof(); rows->next(), ++count) {
         for (std::size_t i = 0; i < columns.size(); ++i)
             values[i] = rows->field(columns[i]).value();
         target.insertRow(std::string(table.name), fields, values);
     }
+    return count;
 }
 
 }  // namespace
@@ -38,9 +40,10 @@ std::string accessCatalogueConnection(const std::filesystem::path& mdb) {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + quoteConnectionValue(mdb.string());
 }
 
-void importCatalogue(const std::string& sourceConnection, const std::filesystem::path& target) {
+std::string importCatalogue(const std::string& sourceConnection,
+                            const std::filesystem::path& target) {
     std::error_code ec;
-    if (std::filesystem::exists(target, ec)) return;
+    if (std::filesystem::exists(target, ec)) return {};
     const std::filesystem::path staging =
         target.string() + ".import-" + std::to_string(static_cast<long long>(getpid()));
     auto removeStaging = [&staging] {
@@ -49,12 +52,18 @@ void importCatalogue(const std::string& sourceConnection, const std::filesystem:
             std::filesystem::remove(staging.string() + suffix, ignored);
     };
     removeStaging();
+    std::string message = "Catalogo importato in " + target.filename().string() + ": ";
     try {
         {
             Connection source(sourceConnection);
             source.open();
             SqliteCatalogStore store(staging);
-            for (const CatalogTable& table : catalogTables()) copyTable(source, store, table);
+            const char* separator = "";
+            for (const CatalogTable& table : catalogTables()) {
+                message += separator + std::to_string(copyTable(source, store, table)) +
+                           (*separator ? " di " : " righe di ") + std::string(table.name);
+                separator = ", ";
+            }
         }
         // A hard link never replaces a data.db another program made meanwhile.
         std::filesystem::create_hard_link(staging, target, ec);
@@ -65,6 +74,7 @@ void importCatalogue(const std::string& sourceConnection, const std::filesystem:
         throw Error("Importazione del vecchio catalogo non riuscita: " + std::string(error.what()));
     }
     removeStaging();
+    return message + ".";
 }
 
 }  // namespace quarnel
