@@ -16,25 +16,25 @@
 namespace {
 
 quarnel::MemoryDataset& dataset() {
-    static quarnel::MemoryDataset ds = [] {
-        quarnel::MemoryDataset d("Q", {{"name", quarnel::FieldKind::String},
-                                       {"n", quarnel::FieldKind::Integer},
-                                       {"x", quarnel::FieldKind::Float},
-                                       {"when", quarnel::FieldKind::DateTime},
-                                       {"ok", quarnel::FieldKind::Boolean}});
+    static quarnel::MemoryDataset* ds = [] {
+        auto* d = new quarnel::MemoryDataset("Q", {{"name", quarnel::FieldKind::String},
+                                                   {"n", quarnel::FieldKind::Integer},
+                                                   {"x", quarnel::FieldKind::Float},
+                                                   {"when", quarnel::FieldKind::DateTime},
+                                                   {"ok", quarnel::FieldKind::Boolean}});
         for (int i = 0; i < 3; ++i) {
-            d.beginRow();
-            d.setText(0, i == 1 ? "Città" : "a{b}\\c");
-            d.setInteger(1, i);
-            d.setNumber(2, i * 1.5);
-            d.setDateTime(3, quarnel::DateTime(45000.5 + i));
-            d.setBoolean(4, i % 2 == 0);
-            d.endRow();
+            d->beginRow();
+            d->setText(0, i == 1 ? "Città" : "a{b}\\c");
+            d->setInteger(1, i);
+            d->setNumber(2, i * 1.5);
+            d->setDateTime(3, quarnel::DateTime(45000.5 + i));
+            d->setBoolean(4, i % 2 == 0);
+            d->endRow();
         }
-        d.open();
+        d->open();
         return d;
     }();
-    return ds;
+    return *ds;
 }
 
 const std::string& templatePath() {
