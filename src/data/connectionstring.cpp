@@ -1,5 +1,6 @@
 // Reading and writing ADO / OLE DB connection strings.
 #include "data/connectionstring.h"
+#include "data/quoting.h"
 
 #include <algorithm>
 
@@ -185,13 +186,7 @@ std::string quoteConnectionValue(std::string_view value) {
     if (!needsQuotes) return std::string(value);
     char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
     if (quote == '\'' && value.find('\'') != std::string_view::npos) quote = '"';
-    std::string out(1, quote);
-    for (char c : value) {
-        out += c;
-        if (c == quote) out += c;
-    }
-    out += quote;
-    return out;
+    return enclose(value, quote, quote);
 }
 
 std::string ConnectionString::compose(bool maskSecrets) const {

@@ -20,6 +20,7 @@
 #include "data/dataerror.h"
 #include "data/qtsqleditplan.h"
 #include "data/qtsqlresult.h"
+#include "data/quoting.h"
 #include "data/resultdataset.h"
 #include "data/rowwriter.h"
 #include "data/serverlogin.h"
@@ -158,12 +159,7 @@ public:
 
     std::string quoteIdentifier(std::string_view name) const override {
         if (backend_ != Backend::MySQL) return Session::quoteIdentifier(name);
-        std::string out = "`";
-        for (char c : name) {
-            out += c;
-            if (c == '`') out += '`';
-        }
-        return out + "`";
+        return enclose(name, '`', '`');
     }
     bool supportsReturning() const override { return backend_ == Backend::PostgreSQL; }
 

@@ -1,5 +1,6 @@
 // Reading server logins and composing ODBC connection strings.
 #include "data/serverlogin.h"
+#include "data/quoting.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -43,14 +44,7 @@ ServerLogin serverLogin(const ConnectionString& cs) {
 std::string odbcValue(const std::string& value) {
     bool plain = value.find_first_of(";{}=") == std::string::npos &&
                  (value.empty() || (value.front() != ' ' && value.back() != ' '));
-    if (plain) return value;
-    std::string out = "{";
-    for (char c : value) {
-        out += c;
-        if (c == '}') out += '}';
-    }
-    out += '}';
-    return out;
+    return plain ? value : enclose(value, '{', '}');
 }
 
 std::string odbcConnectionString(const ConnectionString& cs, const ProviderChoice& choice) {

@@ -4,18 +4,13 @@
 #include "data/dataerror.h"
 #include "data/filedata.h"
 #include "data/qtsqlsession.h"
+#include "data/quoting.h"
 #include "data/sqlitesession.h"
 
 namespace quarnel {
 
 std::string Session::quoteIdentifier(std::string_view name) const {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    out += '"';
-    return out;
+    return enclose(name, '"', '"');
 }
 
 Value Session::toStorage(const Value& value, FieldKind kind) const {

@@ -5,6 +5,7 @@
 
 #include "data/connectionstring.h"
 #include "data/fieldkinds.h"
+#include "data/quoting.h"
 #include "data/sqliteresult.h"
 #include "data/sqlitestatement.h"
 
@@ -41,9 +42,8 @@ std::vector<TableColumn> tableColumns(sqlite3* db, const std::string& schema,
 }
 
 bool hasRowid(sqlite3* db, const std::string& schema, const std::string& table) {
-    std::string sql = "SELECT _rowid_ FROM \"" + schema + "\".\"";
-    for (char c : table) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
-    sql += "\" LIMIT 0";
+    std::string sql = "SELECT _rowid_ FROM " + enclose(schema, '"', '"') + "." +
+                      enclose(table, '"', '"') + " LIMIT 0";
     sqlite3_stmt* stmt = nullptr;
     bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
     sqlite3_finalize(stmt);

@@ -202,15 +202,17 @@ TEST_F(SqliteTest, ClosedConnectionRefusesWork) {
     EXPECT_EQ(connection_.backend(), Backend::SQLite);
 }
 
-TEST(SqliteMemoryTest, JetProvidersFailClearlyForNow) {
+TEST(FileDataSeamTest, KindsWithoutAReaderFailClearly) {
     Connection connection(
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/tmp;Extended Properties=DBASE IV");
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/tmp/vendite.wk3;Extended Properties=Lotus "
+        "WK3;");
     try {
         connection.open();
         FAIL() << "opened";
     } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("non sono ancora supportati"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Lotus"), std::string::npos) << e.what();
     }
+    EXPECT_FALSE(connection.isOpen());
 }
 
 }  // namespace
