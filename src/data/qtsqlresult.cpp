@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/datetime.h"
+#include "data/readprogress.h"
 #include "data/sqliteresult.h"
 
 namespace quarnel {
@@ -180,10 +181,12 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
     for (std::size_t i = 0; i < defs.size(); ++i) defs[i].name = names[i];
     auto dataset = std::make_unique<ResultDataset>(name, defs);
     int columns = static_cast<int>(defs.size());
+    std::int64_t rows = 0;
     while (query.next()) {
         dataset->beginRow();
         for (int c = 0; c < columns; ++c) storeVariant(*dataset, c, query.value(c), defs[c].kind);
         dataset->endRow();
+        noteRowsRead(++rows);
     }
     dataset->open();
     return dataset;

@@ -5,6 +5,7 @@
 #include "data/connectionstring.h"
 #include "data/fieldkinds.h"
 #include "data/isodatetime.h"
+#include "data/readprogress.h"
 
 namespace quarnel {
 
@@ -154,11 +155,13 @@ SqliteReadResult readSqliteResult(SqliteStatement& statement, const std::string&
     std::vector<FieldKind> kinds;
     for (int i = 0; i < dataset.fieldCount(); ++i) kinds.push_back(dataset.fieldDef(i).kind);
     int columns = static_cast<int>(kinds.size());
+    std::int64_t rows = 0;
     for (; hasRow; hasRow = statement.step()) {
         if (hideFirstColumn) result.hiddenKeys.push_back(sqlite3_column_int64(stmt, 0));
         dataset.beginRow();
         for (int c = 0; c < columns; ++c) storeCell(dataset, stmt, c + first, c, kinds[c]);
         dataset.endRow();
+        noteRowsRead(++rows);
     }
     dataset.open();
     return result;
