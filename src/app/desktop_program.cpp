@@ -27,6 +27,8 @@ int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
     try {
         home = programHome(options.home).string();
         catalog.open(home, options.catalog);
+        if (!catalog.importMessage().empty())
+            showInformation(nullptr, QString::fromUtf8(catalog.importMessage().c_str()));
     } catch (const std::exception& e) {
         // The window still opens, with empty lists.
         showError(nullptr, QString::fromUtf8(e.what()));

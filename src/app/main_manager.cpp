@@ -2,6 +2,7 @@
 #include "app/main_manager.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -331,6 +332,11 @@ void TFormMainManager::showEvent(QShowEvent* event) {
     if (!firstShow_) return;
     firstShow_ = false;
     btn_caricalistaClick();
+}
+
+void TFormMainManager::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void TFormMainManager::ListaGruppiChange(const QString& text) {

@@ -100,6 +100,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the program, whatever else is open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class RunPurpose { Show, Print };

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "data/readprogress.h"
+
 namespace quarnel {
 
 struct QueryLoader::Shared {
@@ -14,7 +16,7 @@ struct QueryLoader::Shared {
     std::condition_variable idle;
     QueryLoader* owner = nullptr;  // cleared when the loader goes
     int workers = 0;
-    std::atomic<std::int64_t> rows{0};
+    std::shared_ptr<ReadProgress> progress = std::make_shared<ReadProgress>();  // the current run's
 };
 
 QueryLoader::QueryLoader(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
@@ -29,16 +31,18 @@ QueryLoader::~QueryLoader() {
 std::uint64_t QueryLoader::start(RunRequest request) {
     cancel();
     const std::uint64_t token = ++current_;
-    shared_->rows = 0;
+    auto progress = std::make_shared<ReadProgress>();
     {
         std::lock_guard lock(shared_->mutex);
         ++shared_->workers;
+        shared_->progress = progress;
     }
-    std::thread([shared = shared_, token, request = std::move(request)]() mutable {
+    std::thread([shared = shared_, token, progress, request = std::move(request)]() mutable {
         RunResult result;
         QString error;
         bool ok = false;
         try {
+            const ScopedReadProgress reporting(progress.get());
             result = executeRun(request);
             ok = true;
         } catch (const std::exception& e) {
@@ -72,7 +76,8 @@ bool QueryLoader::running() const {
 }
 
 std::int64_t QueryLoader::rowsRead() const {
-    return shared_->rows;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->progress->rows;
 }
 
 void QueryLoader::waitForWorkers() {

@@ -1,0 +1,239 @@
+// Running saved queries: the background loader, the console grid's model
+// writing edits back to the database, and printing through a print model.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QModelIndex>
+#include <QSignalSpy>
+
+#include "app/services/print_service.h"
+#include "app/services/query_loader.h"
+#include "app/services/result_table_model.h"
+#include "core/error.h"
+#include "core/format.h"
+#include "workbench_fixture.h"
+
+namespace quarnel {
+namespace {
+
+int argc = 1;
+char name[] = "query_run_test";
+char* argv[] = {name, nullptr};
+QCoreApplication application(argc, argv);
+
+class QueryRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { connection = test::makeSalesDatabase(home.path() / "vendite.db"); }
+
+    // Runs through the loader and delivers its outcome.
+    RunResult run(const std::string& sql, std::vector<Parameter> parameters = {}) {
+        QueryLoader loader;
+        QSignalSpy finished(&loader, &QueryLoader::finished);
+        QSignalSpy failed(&loader, &QueryLoader::failed);
+        loader.start({connection, sql, std::move(parameters)});
+        loader.waitForWorkers();
+        QCoreApplication::processEvents();
+        if (!failed.isEmpty()) throw Error(failed.first().at(1).toString().toStdString());
+        EXPECT_EQ(finished.size(), 1);
+        return loader.takeResult();
+    }
+
+    std::string scalar(const std::string& sql) {
+        Connection db(connection);
+        db.open();
+        auto result = db.openQuery(sql);
+        return result->field(0).asString();
+    }
+
+    test::TempHome home;
+    std::string connection;
+};
+
+TEST_F(QueryRunTest, TheLoaderReadsOffTheUiThreadAndTellsFailures) {
+    RunResult result =
+        run("select nome from clienti where citta = :citta", {{"citta", Value("Roma")}});
+    ASSERT_TRUE(result.dataset);
+    EXPECT_EQ(result.dataset->recordCount(), 1);
+    EXPECT_EQ(result.dataset->field(0).asString(), "Bianchi");
+    EXPECT_TRUE(result.connection->isOpen());
+
+    EXPECT_THROW(run("select * from inesistente"), Error);
+    EXPECT_THROW(run("update clienti set citta = 'x' where 0"), Error);
+}
+
+TEST_F(QueryRunTest, ACancelledRunDeliversNothing) {
+    QueryLoader loader;
+    QSignalSpy finished(&loader, &QueryLoader::finished);
+    QSignalSpy failed(&loader, &QueryLoader::failed);
+    loader.start({connection, "select * from clienti", {}});
+    loader.cancel();
+    loader.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_FALSE(loader.takeResult().dataset);
+
+    // A second run replaces a first one still going: only the second arrives.
+    const auto first = loader.start({connection, "select 1", {}});
+    const auto second = loader.start({connection, "select 2", {}});
+    loader.waitForWorkers();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(finished.first().at(0).toULongLong(), second);
+}
+
+TEST_F(QueryRunTest, GridEditsAreWrittenWhenTheRowIsSubmitted) {
+    RunResult result = run("select id, nome, fido, attivo from clienti order by id");
+    ResultTableModel model;
+    model.setDataset(result.dataset.get());
+    ASSERT_TRUE(model.editable()) << model.readOnlyReason().toStdString();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "nome");
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+    ASSERT_TRUE(model.setData(model.index(2, 1), "De Angelis", Qt::EditRole));
+    ASSERT_TRUE(model.setData(model.index(2, 2), "99.5", Qt::EditRole));
+    EXPECT_EQ(model.editingRow(), 2);
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::DisplayRole).toString(), "De Angelis");
+    EXPECT_EQ(scalar("select nome from clienti where id = 3"), "D'Angelo");  // not yet written
+    ASSERT_TRUE(model.submitRow());
+    EXPECT_EQ(model.editingRow(), -1);
+    EXPECT_EQ(scalar("select nome || '/' || fido from clienti where id = 3"), "De Angelis/99.5");
+
+    // Moving the edit to another row first writes the pending one.
+    ASSERT_TRUE(model.setData(model.index(0, 1), "Rossini", Qt::EditRole));
+    ASSERT_TRUE(model.setData(model.index(1, 1), "Bianchini", Qt::EditRole));
+    EXPECT_EQ(scalar("select nome from clienti where id = 1"), "Rossini");
+    model.revertRow();
+    EXPECT_EQ(scalar("select nome from clienti where id = 2"), "Bianchi");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "Bianchi");
+}
+
+TEST_F(QueryRunTest, RefusedWritesKeepTheRowInEditStateWithTheDatabaseMessage) {
+    RunResult result = run("select id, nome, fido from clienti order by id");
+    ResultTableModel model;
+    model.setDataset(result.dataset.get());
+    QSignalSpy refused(&model, &ResultTableModel::refused);
+
+    ASSERT_TRUE(model.setData(model.index(0, 2), "-1", Qt::EditRole));  // CHECK (fido >= 0)
+    EXPECT_FALSE(model.submitRow());
+    EXPECT_NE(model.lastError().indexOf("CHECK", 0, Qt::CaseInsensitive), -1)
+        << model.lastError().toStdString();
+    EXPECT_EQ(model.editingRow(), 0);
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), "-1");
+    EXPECT_EQ(scalar("select fido from clienti where id = 1"), "1500.5");
+
+    // A value that is not a number for a numeric column is refused at once.
+    EXPECT_FALSE(model.setData(model.index(0, 2), "molto", Qt::EditRole));
+    EXPECT_EQ(refused.size(), 1);
+
+    ASSERT_TRUE(model.setData(model.index(0, 2), "10", Qt::EditRole));
+    EXPECT_TRUE(model.submitRow());
+    EXPECT_EQ(scalar("select fido from clienti where id = 1"), "10");
+}
+
+TEST_F(QueryRunTest, ReadOnlyResultsSayWhyAndRowsCanBeDeleted) {
+    RunResult joined =
+        run("select c.nome, o.totale from clienti c join ordini o on o.id_cliente = c.id");
+    ResultTableModel model;
+    model.setDataset(joined.dataset.get());
+    EXPECT_FALSE(model.editable());
+    EXPECT_FALSE(model.readOnlyReason().isEmpty());
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), "x", Qt::EditRole));
+
+    RunResult table = run("select id, nome from clienti order by id");
+    model.setDataset(table.dataset.get());
+    ASSERT_TRUE(model.removeRecord(1));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "D'Angelo");
+    EXPECT_EQ(scalar("select count(*) from clienti"), "2");
+}
+
+class PrintTest : public QueryRunTest {
+protected:
+    void SetUp() override {
+        QueryRunTest::SetUp();
+        catalog.openHome(home.path());
+        const auto database = test::addDatabase(catalog, "Demo", "Vendite", connection);
+        query =
+            test::addQuery(catalog, database, "Clienti", "select nome from clienti order by nome");
+        templateFile = test::writeCustomerTemplate(home.path() / "clienti.rtf");
+        test::addModel(catalog, query, "elenco", templateFile);
+        test::addModel(catalog, query, "secondo", home.path() / "mancante.rtf");
+    }
+
+    Catalog catalog;
+    std::int64_t query = 0;
+    std::string templateFile;
+};
+
+TEST_F(PrintTest, PrintsTheQueryWithItsFirstModelIntoTemp) {
+    const PrintTarget target = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "");
+    EXPECT_EQ(target.modelName, "elenco");
+    const FormatSettings settings = FormatSettings::italian();
+    const std::string first = printTarget(target, {}, home.path(), settings, false);
+    const std::string second = printTarget(target, {}, home.path(), settings, false);
+    EXPECT_NE(first, second);
+    for (const std::string& file : {first, second}) {
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), home.temp());
+        EXPECT_EQ(std::filesystem::path(file).filename().string().rfind("elenco_", 0), 0u) << file;
+        EXPECT_EQ(std::filesystem::path(file).extension(), ".doc");
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    const std::string document = test::readDocument(first);
+    EXPECT_NE(document.find("[Bianchi][D'Angelo][Rossi]"), std::string::npos) << document;
+    EXPECT_NE(document.find("Data: " + dateToStr(today(), settings)), std::string::npos)
+        << document;
+}
+
+TEST_F(PrintTest, TheShownDocumentGoesToTheShellOpenCommand) {
+    const auto recorder = test::writeOpenRecorder(home.path());
+    setenv("QUARNEL_OPEN", recorder.c_str(), 1);
+    const PrintTarget target = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "elenco");
+    const std::string document = printTarget(target, {}, home.path(), FormatSettings::c(), true);
+    unsetenv("QUARNEL_OPEN");
+    EXPECT_EQ(test::readFile(home.path() / "opened.log"), document + "\n");
+}
+
+TEST_F(PrintTest, FailuresNameWhatIsMissing) {
+    const FormatSettings settings = FormatSettings::c();
+    EXPECT_THROW(findPrintTarget(catalog, "Demo", "Vendite", "Nessuna", ""), Error);
+    EXPECT_THROW(findPrintTarget(catalog, "Altro", "Vendite", "Clienti", ""), Error);
+
+    const PrintTarget missing = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "secondo");
+    try {
+        printTarget(missing, {}, home.path(), settings, false);
+        FAIL() << "a missing template printed";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("mancante.rtf"), std::string::npos) << e.what();
+    }
+
+    const PrintTarget target = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "");
+    std::filesystem::remove_all(home.temp());
+    try {
+        printTarget(target, {}, home.path(), settings, false);
+        FAIL() << "printed without a temp folder";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "CreateFileName: directory " + home.temp().string() + "/ does not exist");
+    }
+}
+
+TEST_F(PrintTest, DeclaredParametersMustBeGiven) {
+    Catalog other;
+    other.openHome(home.path());
+    const auto database = test::addDatabase(other, "Param", "Vendite", connection);
+    const auto byCity = test::addQuery(other, database, "Per citta",
+                                       "select nome from clienti where citta = :citta");
+    test::addModel(other, byCity, "elenco", templateFile);
+    const PrintTarget target = findPrintTarget(other, "Param", "Vendite", "Per citta", "");
+    EXPECT_THROW(printTarget(target, {}, home.path(), FormatSettings::c(), false), Error);
+    const std::string document =
+        printTarget(target, {{"citta", Value("Napoli")}}, home.path(), FormatSettings::c(), false);
+    EXPECT_NE(test::readDocument(document).find("[D'Angelo]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarnel

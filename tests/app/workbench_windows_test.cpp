@@ -1,0 +1,561 @@
+// The workbench windows on the offscreen platform, over a real catalogue and
+// a real SQLite database: the main window's group box and lists, the database
+// editor with its wizard, the result console and printing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/column_chooser.h"
+#include "app/connection_dialog.h"
+#include "app/form_conndb.h"
+#include "app/form_main.h"
+#include "app/form_model.h"
+#include "app/form_sqlconsole.h"
+#include "app/form_stubs.h"
+#include "app/main_manager.h"
+#include "app/message_box.h"
+#include "app/parameter_dialog.h"
+#include "app/query_progress.h"
+#include "workbench_fixture.h"
+
+namespace quarnel {
+
+// The eight windows over one home, created in the program's order.
+struct Workbench {
+    explicit Workbench(const std::filesystem::path& home) {
+        catalog.openHome(home);
+        main = std::make_unique<TFormMainManager>(catalog, home.string());
+        console = std::make_unique<TForm_sqlconsole>(formMain.data(), home.string());
+        version = std::make_unique<TForm_FileVersion>(*main, "quarnel");
+        conndb = std::make_unique<TForm_conndb>(databaseEditing, formMain.DMaster1, main.get());
+        query = std::make_unique<TForm_query>(main.get());
+        model = std::make_unique<TForm_model>(modelEditing, main.get());
+        main->setForms(&formMain, console.get(), conndb.get(), query.get(), model.get());
+    }
+
+    // Lets a run finish and its outcome reach the windows.
+    void finishRun() {
+        main->loader().waitForWorkers();
+        QCoreApplication::processEvents();
+    }
+
+    Catalog catalog;
+    TForm_main formMain;
+    DatabaseEditing databaseEditing{catalog};
+    ModelEditing modelEditing{catalog};
+    std::unique_ptr<TFormMainManager> main;
+    std::unique_ptr<TForm_sqlconsole> console;
+    std::unique_ptr<TForm_FileVersion> version;
+    std::unique_ptr<TForm_conndb> conndb;
+    std::unique_ptr<TForm_query> query;
+    std::unique_ptr<TForm_model> model;
+};
+
+// Acts on the modal window that the next call opens.
+template <typename Action>
+void whenModal(Action action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        action(modal);
+    });
+}
+
+class WorkbenchWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempHome> home;
+    std::unique_ptr<Workbench> bench;
+    QStringList messages;
+    bool confirm = true;
+    std::string sales;
+
+    QColor groupColor() const {
+        return bench->main->ListaGruppi->lineEdit()->palette().color(QPalette::Base);
+    }
+    QString cell(QAbstractItemModel* model, int row, int column) const {
+        return model->data(model->index(row, column)).toString();
+    }
+    // Types the name into the group box (the test keyboard knows ASCII only).
+    void typeGroup(const QString& text) {
+        QLineEdit* box = bench->main->ListaGruppi->lineEdit();
+        box->clear();
+        for (const QChar letter : text) {
+            if (letter.unicode() < 128)
+                QTest::keyClicks(box, QString(letter));
+            else
+                box->insert(QString(letter));
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    }
+
+private slots:
+    void init() {
+        home = std::make_unique<test::TempHome>();
+        sales = test::makeSalesDatabase(home->path() / "vendite.db");
+        {
+            Catalog seed;
+            seed.openHome(home->path());
+            const auto db = test::addDatabase(seed, "Demo", "Vendite", sales);
+            test::addDatabase(seed, "Demo", "Magazzino",
+                              "Provider=SQLite;Data Source=" + (home->path() / "mag.db").string());
+            test::addDatabase(seed, "Demo", "Archivio", sales);
+            const auto q = test::addQuery(seed, db, "Clienti",
+                                          "select id, nome, fido from clienti order by id");
+            test::addQuery(seed, db, "Per citta", "select nome from clienti where citta = :citta");
+            test::addQuery(
+                seed, db, "Ordini",
+                "select c.nome, o.totale from clienti c join ordini o on o.id_cliente = c.id");
+            test::addModel(seed, q, "elenco",
+                           test::writeCustomerTemplate(home->path() / "clienti.rtf"));
+        }
+        messages.clear();
+        confirm = true;
+        setMessageRecorder({[this](const QString& text) { messages << text; },
+                            [this](const QString& text) {
+                                messages << text;
+                                return confirm;
+                            }});
+        bench = std::make_unique<Workbench>(home->path());
+        bench->main->show();
+    }
+
+    void cleanup() {
+        bench.reset();
+        setParameterAsker(nullptr);
+        setMessageRecorder({});
+        unsetenv("QUARNEL_OPEN");
+        home.reset();
+    }
+
+    void startShowsTheVersionAndFillsTheGroupBoxOnFirstShow() {
+        QCOMPARE(bench->main->windowTitle(), QString("Quarnel - 1.0.0.0"));
+        QCOMPARE(bench->main->ListaGruppi->count(), 1);
+        QCOMPARE(bench->main->ListaGruppi->itemText(0), QString("Demo"));
+        // The prompt text stays, in the unknown colour, with empty lists.
+        QCOMPARE(bench->main->ListaGruppi->currentText(),
+                 QString("Seleziona o scrivi nuovo gruppo"));
+        QCOMPARE(groupColor(), TFormMainManager::kUnknownGroupColor);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 0);
+        QCOMPARE(bench->main->ListaGruppi->lineEdit()->placeholderText(),
+                 QString("Seleziona gruppo query"));
+        QCOMPARE(bench->main->btnEsegui->size(), QSize(89, 58));
+        QCOMPARE(bench->conndb->width(), TForm_conndb::kNarrowWidth);
+    }
+
+    void typingAGroupAppliesItLetterByLetter() {
+        typeGroup("Dem");
+        QCOMPARE(groupColor(), TFormMainManager::kUnknownGroupColor);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 0);
+        QTest::keyClicks(bench->main->ListaGruppi->lineEdit(), "o");
+        QCOMPARE(groupColor(), TFormMainManager::kKnownGroupColor);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 3);
+        QCOMPARE(cell(bench->main->databasesModel, 0, 1), QString("Vendite"));
+        QCOMPARE(cell(bench->main->databasesModel, 0, 2), QString("True"));
+        // The first database's queries, by name.
+        QCOMPARE(cell(bench->main->queriesModel, 0, 0), QString("Clienti"));
+        QCOMPARE(cell(bench->main->queriesModel, 1, 0), QString("Ordini"));
+
+        bench->main->Nuovogruppo1Click();
+        QCOMPARE(bench->main->ListaGruppi->currentText(), QString("Nuovo gruppo query"));
+        QCOMPARE(groupColor(), TFormMainManager::kUnknownGroupColor);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 0);
+        QCOMPARE(bench->main->queriesModel->rowCount(), 0);
+    }
+
+    void titleClicksSortDescendingThenAscending() {
+        typeGroup("Demo");
+        QHeaderView* titles = bench->main->listadb->horizontalHeader();
+        emit titles->sectionClicked(1);
+        QCOMPARE(cell(bench->main->databasesModel, 0, 1), QString("Vendite"));
+        QCOMPARE(cell(bench->main->databasesModel, 2, 1), QString("Archivio"));
+        emit titles->sectionClicked(1);
+        QCOMPARE(cell(bench->main->databasesModel, 0, 1), QString("Archivio"));
+        // The queries of the new first database.
+        QCOMPARE(bench->main->queriesModel->rowCount(), 0);
+    }
+
+    void selectingADatabaseShowsItsQueries() {
+        typeGroup("Demo");
+        bench->main->listadb->setCurrentIndex(bench->main->databasesModel->index(1, 0));
+        QCOMPARE(bench->main->queriesModel->rowCount(), 0);
+        bench->main->listadb->setCurrentIndex(bench->main->databasesModel->index(0, 0));
+        QCOMPARE(bench->main->queriesModel->rowCount(), 3);
+    }
+
+    void aDatabaseStoredUnderANewGroupCreatesTheGroup() {
+        typeGroup("Contabilità");
+        whenModal([](QWidget* modal) {
+            auto* editor = qobject_cast<TForm_conndb*>(modal);
+            QVERIFY(editor != nullptr);
+            QCOMPARE(editor->DBEdit2->text(), QString("Nuova connessione"));
+            QVERIFY(editor->DBCheckBox1->isChecked());
+            editor->DBEdit2->setText("Bilanci");
+            editor->DBMemo1->setPlainText("Provider=SQLite;Data Source=/tmp/bilanci.db");
+            QTest::mouseClick(editor->JvImgBtn1, Qt::LeftButton);
+        });
+        bench->main->Connessione1Click();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(bench->main->ListaGruppi->count(), 2);
+        QCOMPARE(groupColor(), TFormMainManager::kKnownGroupColor);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 1);
+        QCOMPARE(cell(bench->main->databasesModel, 0, 0), QString("Contabilità"));
+        QCOMPARE(cell(bench->main->databasesModel, 0, 1), QString("Bilanci"));
+        QVERIFY(bench->main->listadb->isEnabled());
+    }
+
+    void closingTheEditorLeavesNoNewRow() {
+        typeGroup("Demo");
+        for (bool throughFrame : {false, true}) {
+            whenModal([throughFrame](QWidget* modal) {
+                auto* editor = qobject_cast<TForm_conndb*>(modal);
+                editor->DBEdit2->setText("Da non salvare");
+                if (throughFrame)
+                    editor->close();
+                else
+                    QTest::mouseClick(editor->JvBitBtn1, Qt::LeftButton);
+            });
+            bench->main->Connessione1Click();
+            QCOMPARE(bench->catalog.store().select("select * from manager", {}).rows.size(),
+                     size_t(3));
+            QVERIFY(bench->main->listadb->isEnabled());
+            QVERIFY(bench->main->toolbarPanel->isEnabled());
+        }
+    }
+
+    void editingADatabaseDisablesTheListUntilTheEditorCloses() {
+        typeGroup("Demo");
+        whenModal([this](QWidget* modal) {
+            auto* editor = qobject_cast<TForm_conndb*>(modal);
+            QVERIFY(!bench->main->listadb->isEnabled());
+            QCOMPARE(editor->DBEdit2->text(), QString("Vendite"));
+            editor->DBCheckBox1->setChecked(false);
+            QTest::mouseClick(editor->JvImgBtn1, Qt::LeftButton);
+        });
+        bench->main->listadbDblClick();
+        QVERIFY(bench->main->listadb->isEnabled());
+        QCOMPARE(cell(bench->main->databasesModel, 0, 2), QString("False"));
+    }
+
+    void theEditorsWidthToggleAndWizard() {
+        TForm_conndb& editor = *bench->conndb;
+        QCOMPARE(editor.SpeedButton2->text(), QString(">>"));
+        editor.SpeedButton2Click();
+        QCOMPARE(editor.width(), TForm_conndb::kWideWidth);
+        QCOMPARE(editor.SpeedButton2->text(), QString("<<"));
+        editor.SpeedButton2Click();
+        QCOMPARE(editor.width(), TForm_conndb::kNarrowWidth);
+        QCOMPARE(editor.SpeedButton2->text(), QString(">>"));
+
+        QString askedFilter;
+        editor.chooseFile = [&](const QString&, const QString& selected) {
+            askedFilter = selected;
+            return QString("C:\\dati\\vendite.xls");
+        };
+        editor.seltipoItems[1]->setChecked(true);
+        editor.SpeedButton1Click();
+        QCOMPARE(askedFilter, QString("Excel (*.xls)"));
+        QCOMPARE(editor.DBMemo1->toPlainText(),
+                 QString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\dati\\vendite.xls;"
+                         "Extended Properties=\"Excel 8.0;HDR=NO;\""));
+
+        // A cancelled chooser changes nothing.
+        editor.chooseFolder = [](const QString& title) {
+            return title == "Connessione Dbase o Text" ? QString() : QString("sbagliato");
+        };
+        editor.seltipoItems[0]->setChecked(true);
+        editor.SpeedButton1Click();
+        QVERIFY(editor.DBMemo1->toPlainText().contains("vendite.xls"));
+    }
+
+    void theConnectionDialogItemUsesTheRememberedString() {
+        TForm_conndb& editor = *bench->conndb;
+        ConnectionDialogPrompt prompt(&editor);
+        bench->formMain.DMaster1.setPrompt(&prompt);
+        editor.seltipoItems[5]->setChecked(true);
+        whenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<ConnectionDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->pages()->currentIndex(), 0);  // new-connection form
+            dialog->fieldEdit(0, 0)->setText("/dati/a.db");
+            dialog->accept();
+        });
+        editor.SpeedButton1Click();
+        QCOMPARE(editor.DBMemo1->toPlainText(), QString("Provider=SQLite;Data Source=/dati/a.db"));
+
+        editor.DBMemo1->setPlainText("invariato");
+        whenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<ConnectionDialog*>(modal);
+            QCOMPARE(dialog->fieldEdit(0, 0)->text(), QString("/dati/a.db"));  // edit form
+            dialog->reject();
+        });
+        editor.SpeedButton1Click();
+        QCOMPARE(editor.DBMemo1->toPlainText(), QString("invariato"));
+    }
+
+    void theConnectionDialogMasksPasswordsAndTestsTheConnection() {
+        ConnectionDialog dialog;
+        dialog.load("Provider=PostgreSQL;Data Source=h;User ID=u;Password=segreta");
+        QCOMPARE(dialog.pages()->tabText(dialog.pages()->currentIndex()), QString("PostgreSQL"));
+        QLineEdit* password = dialog.fieldEdit(dialog.pages()->currentIndex(), 4);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        dialog.pages()->setCurrentIndex(dialog.pages()->count() - 1);
+        QTableWidget* all = dialog.propertiesTable();
+        bool masked = false;
+        for (int row = 0; row < all->rowCount(); ++row)
+            if (all->item(row, 0) && all->item(row, 0)->text() == "Password")
+                masked = all->item(row, 1)->text() == "***";
+        QVERIFY(masked);
+        QCOMPARE(dialog.connectionString(),
+                 std::string("Provider=PostgreSQL;Data Source=h;User ID=u;Password=segreta"));
+
+        dialog.load(sales);
+        QVERIFY(dialog.testConnection());
+        QCOMPARE(messages.last(), QString("Connessione riuscita."));
+        dialog.load("Provider=SQLite;Data Source=" + (home->path() / "no" / "x.db").string());
+        QVERIFY(!dialog.testConnection());
+        QVERIFY(messages.last().startsWith("Connessione non riuscita"));
+    }
+
+    void theTestButtonReachesPostgreSQL() {
+        const char* pg = std::getenv("QUARNEL_TEST_PG");
+        if (pg == nullptr || *pg == '\0')
+            QSKIP("QUARNEL_TEST_PG is empty: no PostgreSQL server to test against");
+        ConnectionDialog dialog;
+        dialog.load(pg);
+        QVERIFY(dialog.testConnection());
+        dialog.load(std::string(pg) + "x");  // a wrong password
+        QVERIFY(!dialog.testConnection());
+        QVERIFY(!messages.last().contains("quarnelx"));
+    }
+
+    void runningAQueryFillsTheConsole() {
+        typeGroup("Demo");
+        bench->main->Queryinesecuzione1Click();
+        QVERIFY(bench->main->progress() != nullptr);
+        QCOMPARE(bench->main->progress()->cancelButton()->text(), QString("Annulla"));
+        bench->finishRun();
+        QVERIFY(messages.isEmpty());
+        TForm_sqlconsole& console = *bench->console;
+        QVERIFY(console.isVisible());
+        QCOMPARE(console.windowTitle(), QString("Quarnel - Risultato sele"));
+        QCOMPARE(console.model->rowCount(), 3);
+        QCOMPARE(console.model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString("nome"));
+        QVERIFY(console.readOnlyLabel->text().isEmpty());
+
+        // A second run replaces the result in the same window.
+        bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(1, 0));
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QCOMPARE(console.model->columnCount(), 2);
+        QVERIFY(!console.readOnlyLabel->text().isEmpty());  // a join says why it is read-only
+    }
+
+    void aCancelledRunChangesNothing() {
+        typeGroup("Demo");
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        ResultDataset* before = bench->formMain.data().query();
+        bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(1, 0));
+        bench->main->Queryinesecuzione1Click();
+        QTest::mouseClick(bench->main->progress()->cancelButton(), Qt::LeftButton);
+        bench->finishRun();
+        QCOMPARE(bench->formMain.data().query(), before);
+        QCOMPARE(bench->console->model->rowCount(), 3);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void parametersAreAskedBeforeTheRun() {
+        typeGroup("Demo");
+        bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(2, 0));
+        QCOMPARE(cell(bench->main->queriesModel, 2, 0), QString("Per citta"));
+        static std::vector<std::string> asked;
+        asked.clear();
+        setParameterAsker(
+            [](QWidget*, const std::vector<std::string>& names, std::vector<Parameter>& out) {
+                asked = names;
+                out = {{"citta", Value("Milano")}};
+                return true;
+            });
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QCOMPARE(asked, std::vector<std::string>{"citta"});
+        QCOMPARE(bench->console->model->rowCount(), 1);
+        QCOMPARE(cell(bench->console->model, 0, 0), QString("Rossi"));
+
+        setParameterAsker([](QWidget*, const std::vector<std::string>&, std::vector<Parameter>&) {
+            return false;
+        });
+        bench->main->Queryinesecuzione1Click();  // cancelled: nothing runs
+        QVERIFY(!bench->main->loader().running());
+        QCOMPARE(bench->console->model->rowCount(), 1);
+    }
+
+    void runFailuresAreShownAndTheConsoleStaysHidden() {
+        bench->main->Queryinesecuzione1Click();  // no current database: empty connection string
+        bench->finishRun();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!bench->console->isVisible());
+    }
+
+    void consoleEditsAreWrittenOnEnterAndRefusalsStayInEditState() {
+        typeGroup("Demo");
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        TForm_sqlconsole& console = *bench->console;
+        RecordGrid* grid = console.JvDBUltimGrid1;
+        grid->setCurrentIndex(console.model->index(0, 1));
+        QVERIFY(console.model->setData(console.model->index(0, 1), "Rossetti", Qt::EditRole));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(console.model->editingRow(), -1);
+        Connection db(sales);
+        db.open();
+        QCOMPARE(db.openQuery("select nome from clienti where id = 1")->field(0).asString(),
+                 std::string("Rossetti"));
+
+        QVERIFY(
+            console.model->setData(console.model->index(0, 2), "-5", Qt::EditRole));  // CHECK fails
+        grid->setCurrentIndex(console.model->index(1, 2));  // leaving the row
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(console.model->editingRow(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        console.model->revertRow();
+        confirm = true;
+        grid->setCurrentIndex(console.model->index(2, 0));
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(messages.last(), QString("Delete record?"));
+        QCOMPARE(console.model->rowCount(), 2);
+    }
+
+    void theColumnChooserKeepsOneColumn() {
+        typeGroup("Demo");
+        RecordGrid* grid = bench->main->listadb;
+        whenModal([](QWidget* modal) {
+            auto* chooser = qobject_cast<ColumnChooser*>(modal);
+            QVERIFY(chooser != nullptr);
+            QCOMPARE(chooser->windowTitle(), QString("Visualizza colonne"));
+            chooser->realNamesBox()->setChecked(true);
+            QCOMPARE(chooser->list()->item(1)->text(), QString("query_name"));
+            for (int i = 0; i < chooser->list()->count(); ++i)
+                chooser->list()->item(i)->setCheckState(Qt::Unchecked);
+            chooser->accept();  // refused with the warning
+            QVERIFY(chooser->isVisible());
+            chooser->list()->item(1)->setCheckState(Qt::Checked);
+            chooser->accept();
+        });
+        QTest::mouseClick(grid->titleArrow(), Qt::LeftButton);
+        QCOMPARE(messages, QStringList{"Almeno una colonna deve essere visibile!"});
+        QVERIFY(grid->isColumnHidden(0));
+        QVERIFY(!grid->isColumnHidden(1));
+    }
+
+    void ctrlDeleteAsksAndRemovesTheDatabase() {
+        typeGroup("Demo");
+        confirm = false;
+        bench->main->listadb->setFocus();
+        QTest::keyClick(bench->main->listadb, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 3);
+        confirm = true;
+        QTest::keyClick(bench->main->listadb, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(messages, (QStringList{"Delete record?", "Delete record?"}));
+        QCOMPARE(bench->main->databasesModel->rowCount(), 2);
+        QCOMPARE(bench->main->queriesModel->rowCount(), 0);  // Magazzino has none
+    }
+
+    void printingOpensTheDocumentThroughTheShell() {
+        const auto recorder = test::writeOpenRecorder(home->path());
+        setenv("QUARNEL_OPEN", recorder.c_str(), 1);
+        typeGroup("Demo");
+        bench->main->Queryconmodello1Click();
+        bench->finishRun();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+        QVERIFY(!bench->console->isVisible());
+        const std::string first = bench->main->lastDocument();
+        QVERIFY(std::filesystem::path(first).filename().string().rfind("elenco_", 0) == 0);
+        QVERIFY(test::readDocument(first).find("[Rossi][Bianchi][D'Angelo]") != std::string::npos);
+
+        // "Stampa modello" on the console with a template the user picks.
+        bench->console->OpenRTF = [this] {
+            return QString::fromStdString((home->path() / "clienti.rtf").string());
+        };
+        bench->console->RxSpeedButton2Click();
+        const std::string second = bench->console->lastDocument();
+        QVERIFY(second != first);
+        QCOMPARE(QString::fromStdString(test::readFile(home->path() / "opened.log")),
+                 QString::fromStdString(first + "\n" + second + "\n"));
+
+        bench->console->OpenRTF = [] { return QString(); };  // cancelled: nothing
+        bench->console->RxSpeedButton2Click();
+        QCOMPARE(bench->console->lastDocument(), second);
+    }
+
+    void printModelsAreAddedAndUsedAtOnce() {
+        typeGroup("Demo");
+        bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(1, 0));  // Ordini
+        whenModal([this](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm_model*>(modal);
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->windowTitle(), QString("Modello di stampa"));
+            QVERIFY(dialog->JvFilenameEdit1->text().isEmpty());
+            dialog->DBEdit3->setText("ordini");
+            dialog->chooseTemplate = [this] {
+                return QString::fromStdString((home->path() / "clienti.rtf").string());
+            };
+            QTest::mouseClick(dialog->browseButton, Qt::LeftButton);
+            QTest::mouseClick(dialog->JvImgBtn3, Qt::LeftButton);
+        });
+        bench->main->Modellodistampa1Click();
+        QCOMPARE(bench->catalog.qmodel().text("model_name"), std::string("ordini"));
+        QVERIFY(bench->main->toolbarPanel->isEnabled());
+
+        const auto recorder = test::writeOpenRecorder(home->path());
+        setenv("QUARNEL_OPEN", recorder.c_str(), 1);
+        bench->main->Queryconmodello1Click();
+        bench->finishRun();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+        QVERIFY(std::filesystem::path(bench->main->lastDocument())
+                    .filename()
+                    .string()
+                    .rfind("ordini_", 0) == 0);
+    }
+
+    void aQueryWithoutPrintModelFailsWithTheEnginesMessage() {
+        typeGroup("Demo");
+        bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(1, 0));
+        bench->main->Queryconmodello1Click();
+        bench->finishRun();
+        QCOMPARE(messages, QStringList{"Can't read report template from file: "});
+    }
+
+    void theConsoleRefusesAModalShowingWhileVisible() {
+        bench->console->show();
+        bool failed = false;
+        try {
+            bench->console->ShowModal();
+        } catch (const std::exception& e) {
+            failed = std::string(e.what()) == "Cannot make a visible window modal";
+        }
+        QVERIFY(failed);
+    }
+};
+
+}  // namespace quarnel
+
+QTEST_MAIN(quarnel::WorkbenchWindowsTest)
+#include "workbench_windows_test.moc"
