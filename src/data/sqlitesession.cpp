@@ -60,8 +60,11 @@ public:
             SqliteStatement stmt(db(), rest, &rest);
             if (!stmt) break;
             stmt.bind(params);
+            // sqlite3_changes() keeps the count of the last INSERT, UPDATE or
+            // DELETE, so it only counts for a statement that changed something.
+            sqlite3_int64 before = sqlite3_total_changes64(db_);
             stmt.run();
-            changed += sqlite3_changes(db_);
+            if (sqlite3_total_changes64(db_) != before) changed += sqlite3_changes64(db_);
         }
         return changed;
     }

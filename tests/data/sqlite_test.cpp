@@ -136,6 +136,16 @@ TEST_F(SqliteTest, StatementWithoutRowsRunsThenFails) {
     EXPECT_EQ(scalar("SELECT count(*) FROM articoli"), "2");
 }
 
+TEST_F(SqliteTest, ExecuteCountsTheRowsEachStatementChanged) {
+    EXPECT_EQ(connection_.execute("UPDATE Clienti SET citta = 'Roma' WHERE citta = 'Roma';"
+                                  "CREATE TABLE altro (x);"
+                                  "SELECT * FROM Clienti;"
+                                  "DELETE FROM Clienti WHERE id = 2;"
+                                  "UPDATE Clienti SET nome = nome WHERE 0"),
+              3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Clienti"), "2");
+}
+
 TEST_F(SqliteTest, RunsEarlierStatementsAndShowsTheLastResult) {
     auto result = connection_.openQuery(
         "INSERT INTO articoli VALUES ('B', 2);\n-- then\nSELECT codice, prezzo FROM articoli;\n");
