@@ -78,20 +78,21 @@ public:
             }
             configure(db, cs, choice);
         }
-        connections_[std::this_thread::get_id()] = primary_;
-        QSqlDatabase db = QSqlDatabase::database(primary_, false);
-        if (!db.open()) {
-            std::string message = errorText(db.lastError());
-            db = QSqlDatabase();
+        // The configured connection is only a template: every thread, the
+        // opening one too, works on a clone of it.
+        open_ = true;
+        try {
+            database();
+        } catch (...) {
             closeAll();
-            throw DataError(message);
+            throw;
         }
     }
 
     Backend backend() const override { return backend_; }
     bool isOpen() const override {
         std::lock_guard lock(mutex_);
-        return !connections_.empty();
+        return open_;
     }
     void close() override { closeAll(); }
 
@@ -190,12 +191,18 @@ private:
         return scrubSecret(toStdString(text), password_);
     }
 
-    // The connection of the calling thread, cloned from the first one when needed.
+    // The connection of the calling thread, cloned from the template when needed.
     QSqlDatabase database() {
         std::lock_guard lock(mutex_);
-        if (connections_.empty()) throw DataError("La connessione al database non è aperta.");
+        if (!open_) throw DataError("La connessione al database non è aperta.");
         auto found = connections_.find(std::this_thread::get_id());
-        if (found != connections_.end()) return QSqlDatabase::database(found->second, false);
+        if (found != connections_.end()) {
+            QSqlDatabase db = QSqlDatabase::database(found->second, false);
+            if (db.isValid()) return db;
+            // The id belonged to a thread that has ended; its connection goes.
+            QSqlDatabase::removeDatabase(found->second);
+            connections_.erase(found);
+        }
         QString name = uniqueConnectionName();
         QSqlDatabase db = QSqlDatabase::cloneDatabase(primary_, name);
         if (!db.open()) {
@@ -211,16 +218,18 @@ private:
     void closeAll() {
         std::lock_guard lock(mutex_);
         for (auto& [thread, name] : connections_) {
-            {
+            // Only the owning thread may touch a connection; removing the
+            // others' closes them as well.
+            if (thread == std::this_thread::get_id()) {
                 QSqlDatabase db = QSqlDatabase::database(name, false);
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);
         }
-        if (connections_.empty() && !primary_.isEmpty() && QSqlDatabase::contains(primary_)) {
-            QSqlDatabase::removeDatabase(primary_);
-        }
+        if (!primary_.isEmpty()) QSqlDatabase::removeDatabase(primary_);
+        primary_.clear();
         connections_.clear();
+        open_ = false;
     }
 
     // ":name" becomes "?"; each occurrence binds its parameter's value.
@@ -258,7 +267,8 @@ private:
 
     Backend backend_;
     std::string password_;
-    QString primary_;
+    QString primary_;  // the template the connections are cloned from
+    bool open_ = false;
     mutable std::mutex mutex_;
     std::map<std::thread::id, QString> connections_;
 };

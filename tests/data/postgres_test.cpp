@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "core/datetime.h"
 #include "data/connection.h"
@@ -121,6 +122,33 @@ TEST_F(PostgresTest, EditingWritesBackByKey) {
     result->findField("nome")->setValue(Value::null());
     EXPECT_THROW(result->post(), DataError);
     EXPECT_EQ(result->state(), DatasetState::Edit);
+}
+
+TEST_F(PostgresTest, RenamedColumnsWriteToTheirOwnColumn) {
+    // "nome AS note" must change nome, not the table's own note column.
+    auto result = connection_.openQuery("SELECT id AS chiave, nome AS note FROM " + clienti_ +
+                                        " WHERE id = 1");
+    ASSERT_TRUE(result->canModify()) << result->readOnlyReason();
+    result->edit();
+    result->findField("note")->setValue(Value("Rossi Spa"));
+    result->post();
+    EXPECT_EQ(count("id = 1 AND nome = 'Rossi Spa' AND note = 'a:b'"), 1);
+}
+
+TEST_F(PostgresTest, AnotherThreadGetsItsOwnServerConnection) {
+    long long seen = -1;
+    std::string error;
+    std::thread worker([&] {
+        try {
+            seen = connection_.openQuery("SELECT count(*) FROM " + clienti_)->field(0).asInteger();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    worker.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(count("true"), 2);
 }
 
 TEST_F(PostgresTest, ResultsWithoutOneKeyedTableAreReadOnly) {
