@@ -11,6 +11,7 @@
 #include "app/services/result_table_model.h"
 #include "core/error.h"
 #include "core/format.h"
+#include "data/readprogress.h"
 #include "workbench_fixture.h"
 
 namespace quarnel {
@@ -81,6 +82,29 @@ TEST_F(QueryRunTest, ACancelledRunDeliversNothing) {
     ASSERT_EQ(finished.size(), 1);
     EXPECT_NE(first, second);
     EXPECT_EQ(finished.first().at(0).toULongLong(), second);
+}
+
+TEST_F(QueryRunTest, RunsReportTheirRowsAndStopWhenAsked) {
+    Connection db(connection);
+    db.open();
+    db.execute(
+        "CREATE TABLE numeri AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < 1000) SELECT i FROM n");
+    db.close();
+
+    QueryLoader loader;
+    loader.start({connection, "select i from numeri", {}});
+    loader.waitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loader.rowsRead(), 768);  // reported every 256 rows
+    EXPECT_EQ(loader.takeResult().dataset->recordCount(), 1000);
+
+    ReadProgress stopped;
+    stopped.stop = true;
+    const ScopedReadProgress reporting(&stopped);
+    EXPECT_THROW(executeRun({connection, "select i from numeri", {}}), DataError);
+    EXPECT_EQ(stopped.rows, 256);
+    EXPECT_NO_THROW(executeRun({connection, "select i from numeri where i <= 255", {}}));
 }
 
 TEST_F(QueryRunTest, GridEditsAreWrittenWhenTheRowIsSubmitted) {
