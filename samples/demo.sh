@@ -33,7 +33,15 @@ step_catalogue() {
     cat "$out/catalogo.txt"
 }
 
-steps=(catalogue)
+step_export() {
+    for format in xls xlsx; do
+        "$quarnel" --home "$home" run "$group" "$database" "Ordini del 2024" \
+            --format "$format" --out "$home/temp/ordini-2024.$format"
+        echo "  $home/temp/ordini-2024.$format"
+    done
+}
+
+steps=(catalogue export)
 
 mkdir -p "$out"
 for step in "${steps[@]}"; do
