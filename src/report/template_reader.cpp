@@ -41,6 +41,32 @@ int codePageOf(const std::string& buffer) {
     return n > 0 ? n : 1252;
 }
 
+// The font character set that goes with a Windows code page.
+int charsetOfCodePage(int codePage) {
+    switch (codePage) {
+        case 1250:
+            return 238;
+        case 1251:
+            return 204;
+        case 1253:
+            return 161;
+        case 1254:
+            return 162;
+        case 1255:
+            return 177;
+        case 1256:
+            return 178;
+        case 1257:
+            return 186;
+        case 1258:
+            return 163;
+        case 874:
+            return 222;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 void TemplateReader::load(const std::string& fileName) {
@@ -307,13 +333,16 @@ void TemplateReader::readGroups(int skip, std::vector<std::string>& into) {
 
 void TemplateReader::readFontTable() {
     readGroups(8, tables_.fonts);
+    // The default character set (1) stands for the system's code page, which
+    // here is the template's own: readers then decode \'XX as it was written.
+    int charset = charset_ == 1 ? charsetOfCodePage(codePage_.number()) : charset_;
     for (auto& font : tables_.fonts) {
         auto at = font.find("fcharset");
         if (at == std::string::npos) continue;
         std::size_t digits = at + 8, end = digits;
         while (end < font.size() && isAsciiDigit(font[end])) ++end;
         if (end == digits) throw EBadRtfFormat("Can't read font table from input file");
-        font.replace(digits, end - digits, std::to_string(charset_));
+        font.replace(digits, end - digits, std::to_string(charset));
     }
     stream_.writeEmpty(Opcode::FontTable, pos_);
     fontSeen_ = true;

@@ -196,6 +196,7 @@ TEST_F(CliTest, LibreOfficeReadsTheFilledDocument) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Fine"), std::string::npos);
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "replacement characters: " << text;
     EXPECT_EQ(text.find("\\\\"), std::string::npos) << text;
 }
 

@@ -26,3 +26,79 @@ TEST_F(RunTest, VariablesAndFieldsAreFilled) {
 
 }  // namespace
 }  // namespace quarnel::test
+
+namespace quarnel::test {
+namespace {
+
+TEST_F(RunTest, DefaultCharsetFollowsTheTemplateCodePage) {
+    writeFile(report.InFile, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}}x}");
+    report.Execute({});
+    EXPECT_EQ(readFile(report.OutFile),
+              "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}x}");
+    report.Charset = 186;
+    report.Execute({});
+    EXPECT_NE(readFile(report.OutFile).find("\\fcharset186 "), std::string::npos);
+}
+
+TEST_F(RunTest, FailedRunKeepsOrRemovesTheOutput) {
+    writeFile(report.OutFile, "old");
+    writeFile(report.InFile, "{\\RTF1}");
+    EXPECT_THROW(report.Execute({}), EBadRtfFormat);
+    EXPECT_EQ(readFile(report.OutFile), "old");
+    EXPECT_EQ(report.LastError(), "Template is not RTF file.");
+    writeFile(report.InFile, doc("\\\\IF(1=1)\\\\"));
+    EXPECT_THROW(report.Execute({}), EIllegalIFUse);
+    EXPECT_FALSE(std::filesystem::exists(report.OutFile));
+    report.InFile = path("missing.rtf");
+    EXPECT_THROW(report.Execute({}), EIOError);
+    EXPECT_EQ(report.LastError(), "Can't read report template from file: " + report.InFile);
+}
+
+TEST_F(RunTest, ShowOpensTheDocumentAndStreamsRewind) {
+    std::string recorder = path("open.sh");
+    writeFile(recorder, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$1\")/opened.txt\"\n");
+    std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
+    ::setenv("QUARNEL_OPEN", recorder.c_str(), 1);
+    int finished = 0;
+    report.OnFinished = [&] { ++finished; };
+    writeFile(report.InFile, doc("x"));
+    report.ExecuteAndShow({}, 5);
+    EXPECT_EQ(readFile(path("opened.txt")), report.OutFile + "\n");
+    EXPECT_EQ(finished, 1);
+    ::setenv("QUARNEL_OPEN", "/no/such/opener", 1);
+    try {
+        report.ExecuteAndShow({}, 5);
+        ADD_FAILURE();
+    } catch (const EIOError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Failed to open report results. Error message: There is no application "
+                     "associated with the given filename extension.");
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(report.LastRunOk());
+    ::unsetenv("QUARNEL_OPEN");
+
+    std::stringstream stream;
+    stream << "previous content that is longer than the report output, kept beyond it";
+    report.ExecuteToStream({}, stream);
+    EXPECT_EQ(stream.tellp(), 0);
+    EXPECT_EQ(stream.str().substr(0, doc("x").size() - 4), doc("x").substr(0, doc("x").size() - 4));
+}
+
+TEST_F(RunTest, ControlsAreRestoredAfterSuccessAndFailure) {
+    auto ds = people();
+    ds->disableControls();
+    auto other = people();
+    writeFile(report.InFile, doc("x"));
+    report.Execute({ds.get(), other.get()});
+    EXPECT_TRUE(ds->controlsDisabled());
+    EXPECT_FALSE(other->controlsDisabled());
+    writeFile(report.InFile, doc("\\\\ENDIF\\\\"));
+    EXPECT_THROW(report.Execute({ds.get(), other.get()}), EIllegalIFUse);
+    EXPECT_FALSE(other->controlsDisabled());
+    ds->enableControls();
+    EXPECT_FALSE(ds->controlsDisabled());
+}
+
+}  // namespace
+}  // namespace quarnel::test
