@@ -41,7 +41,21 @@ step_export() {
     done
 }
 
-steps=(catalogue export)
+# The customer list print model, filled by the report engine into temp/.
+step_report() {
+    mkdir -p "$home/temp"
+    "$quarnel" --home "$home" --locale it-IT report \
+        --template "$repo/samples/templates/elenco-clienti.rtf" \
+        --out "$home/temp/elenco-clienti.doc" \
+        --connection "Provider=SQLite;Data Source=$home/vendite.db" \
+        --sql "SELECT c.ragione_sociale, ci.nome AS citta, c.cliente_dal, c.fido, c.attivo
+               FROM clienti c LEFT JOIN citta ci ON ci.id = c.citta_id
+               ORDER BY c.ragione_sociale" \
+        --date-var data
+    echo "  $home/temp/elenco-clienti.doc"
+}
+
+steps=(catalogue export report)
 
 mkdir -p "$out"
 for step in "${steps[@]}"; do
