@@ -13,6 +13,7 @@
 #include "app/form_stubs.h"
 #include "app/main_manager.h"
 #include "app/message_box.h"
+#include "app/update/checkupdate_window.h"
 #include "data/catalog/program_home.h"
 
 namespace quarnel {
@@ -38,6 +39,9 @@ int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
     TForm_main formMain;
     TForm_sqlconsole console(formMain.data(), home);
     TForm_FileVersion version(main, argc > 0 ? argv[0] : "");
+    // The check answers through the event loop: the main window never waits for it.
+    CheckUpdateWindow updateChecker(options.updateUrl);
+    main.checkUpdates = [&updateChecker] { updateChecker.btn_UpdateClick(); };
     Tform_checkupdate_interno checkUpdate(main.checkUpdates);
     DatabaseEditing databaseEditing(catalog);
     ModelEditing modelEditing(catalog);

@@ -7,8 +7,9 @@
 namespace quarnel {
 
 struct DesktopOptions {
-    std::string home;     // --home; empty: the usual search
-    std::string catalog;  // --catalog; empty: data.db in the home
+    std::string home;       // --home; empty: the usual search
+    std::string catalog;    // --catalog; empty: data.db in the home
+    std::string updateUrl;  // --update-url; empty: the usual setting
 };
 
 int runDesktopProgram(const DesktopOptions& options, int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "app/message_box.h"
 #include "app/services/printing.h"
 #include "core/error.h"
+#include "export/ui/showexportdialog.h"
 
 namespace quarnel {
 
@@ -64,6 +65,9 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     layout->addWidget(Panel1);
 
     OpenRTF = [this] { return QFileDialog::getOpenFileName(this); };
+    showExportDialog = [this](TdxDataSetExport& exporter, QWidget* parent) {
+        ShowExportDialog(exporter, parent, QString::fromStdString(home_));
+    };
     connect(RxSpeedButton2, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton2Click);
     connect(RxSpeedButton3, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton3Click);
     connect(RxSpeedButton1, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton1Click);

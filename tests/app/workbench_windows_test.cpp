@@ -543,6 +543,25 @@ private slots:
         QCOMPARE(messages, QStringList{"Can't read report template from file: "});
     }
 
+    void exportingAsksAnewForTheTargetEachTimeTheConsoleShows() {
+        typeGroup("Demo");
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        TForm_sqlconsole& console = *bench->console;
+        QVERIFY(console.dxexport.FileName.empty());
+        int exports = 0;
+        console.showExportDialog = [&](TdxDataSetExport& exporter, QWidget*) {
+            QCOMPARE(exporter.DataSet, static_cast<Dataset*>(bench->formMain.data().query()));
+            exporter.FileName = "/tmp/scelto.xls";
+            ++exports;
+        };
+        QTest::mouseClick(console.RxSpeedButton3, Qt::LeftButton);
+        QCOMPARE(exports, 1);
+        console.close();
+        console.show();
+        QVERIFY(console.dxexport.FileName.empty());
+    }
+
     void theConsoleRefusesAModalShowingWhileVisible() {
         bench->console->show();
         bool failed = false;
