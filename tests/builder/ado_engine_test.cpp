@@ -13,6 +13,7 @@
 #include "builder/ado/vqbengineado.h"
 #include "builder_fixture.h"
 #include "data/connection.h"
+#include "test_files.h"
 
 namespace quarnel {
 namespace {
@@ -102,10 +103,7 @@ TEST_F(SqliteEngine, ResultQueryAndItsExportAsAdoXml) {
     ASSERT_NE(engine.ResultDataSet(), nullptr);
     EXPECT_EQ(engine.ResultDataSet()->recordCount(), 2);
     engine.ExportResultData();
-    std::ifstream in(xml, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string out = text.str();
+    const std::string out = readFile(xml);
     EXPECT_EQ(out.rfind("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'", 0), 0u);
     EXPECT_NE(out.find("<s:AttributeType name='c1' rs:name='il nome' rs:number='2'"),
               std::string::npos)

@@ -12,16 +12,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_files.h"
+
+using quarnel::readFile;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string shellQuoted(const std::string& text) {
     std::string out = "'";

@@ -8,22 +8,12 @@
 
 #include "builder/model/structurefile.h"
 #include "builder_fixture.h"
+#include "test_files.h"
 
 namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class Structure : public ::testing::Test, public BuilderFixture {
 protected:

@@ -3,6 +3,7 @@
 // the design that remains is always consistent.
 #include "builder/model/structurefile.h"
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,8 @@ private:
         return index < lines_.size() ? &lines_[index] : nullptr;
     }
     std::optional<int> number(std::string& rest, std::size_t at, const char* what);
+    // The four numbers of an option line; none when one is not a number.
+    std::optional<std::array<int, 4>> fourNumbers(std::size_t at, const char* const (&what)[4]);
     void readWindow();
     void readPanes();
     void readDatabase();
@@ -85,45 +88,49 @@ std::optional<int> StructureReader::number(std::string& rest, std::size_t at, co
     return value;
 }
 
+std::optional<std::array<int, 4>> StructureReader::fourNumbers(std::size_t at,
+                                                               const char* const (&what)[4]) {
+    std::string rest = lines_[at];
+    std::array<int, 4> values{};
+    bool valid = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto value = number(rest, at, what[i]);
+        valid = valid && value.has_value();
+        values[i] = value.value_or(0);
+    }
+    if (!valid) return std::nullopt;
+    return values;
+}
+
 void StructureReader::readWindow() {
-    const std::string* text = line(3);
-    if (!text) return;
+    if (!line(3)) return;
     WindowLayout& layout = design_.layout;
-    if (*text == "+") {
+    if (lines_[3] == "+") {
         layout.maximized = true;
         return;
     }
-    std::string rest = *text;
-    auto top = number(rest, 3, "L'alto della finestra");
-    auto left = number(rest, 3, "La sinistra della finestra");
-    auto height = number(rest, 3, "L'altezza della finestra");
-    auto width = number(rest, 3, "La larghezza della finestra");
-    if (!top || !left || !height || !width) return;
-    layout = {false,
-              *top,
-              *left,
-              *height,
-              *width,
-              layout.tablesShown,
-              layout.tablesWidth,
-              layout.pagesShown,
-              layout.pagesHeight};
+    const char* const what[4] = {"L'alto della finestra", "La sinistra della finestra",
+                                 "L'altezza della finestra", "La larghezza della finestra"};
+    if (const auto values = fourNumbers(3, what)) {
+        layout.maximized = false;
+        layout.top = (*values)[0];
+        layout.left = (*values)[1];
+        layout.height = (*values)[2];
+        layout.width = (*values)[3];
+    }
 }
 
 void StructureReader::readPanes() {
-    const std::string* text = line(4);
-    if (!text) return;
-    std::string rest = *text;
-    auto tablesShown = number(rest, 4, "La vista delle tabelle");
-    auto tablesWidth = number(rest, 4, "La larghezza delle tabelle");
-    auto pagesShown = number(rest, 4, "La vista delle pagine");
-    auto pagesHeight = number(rest, 4, "L'altezza delle pagine");
-    if (!tablesShown || !tablesWidth || !pagesShown || !pagesHeight) return;
-    WindowLayout& layout = design_.layout;
-    layout.tablesShown = *tablesShown != 0;
-    layout.tablesWidth = *tablesWidth;
-    layout.pagesShown = *pagesShown != 0;
-    layout.pagesHeight = *pagesHeight;
+    if (!line(4)) return;
+    const char* const what[4] = {"La vista delle tabelle", "La larghezza delle tabelle",
+                                 "La vista delle pagine", "L'altezza delle pagine"};
+    if (const auto values = fourNumbers(4, what)) {
+        WindowLayout& layout = design_.layout;
+        layout.tablesShown = (*values)[0] != 0;
+        layout.tablesWidth = (*values)[1];
+        layout.pagesShown = (*values)[2] != 0;
+        layout.pagesHeight = (*values)[3];
+    }
 }
 
 void StructureReader::readDatabase() {

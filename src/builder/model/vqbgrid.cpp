@@ -208,16 +208,18 @@ CellMenu TVQBGrid::cellMenu(int column, int row) {
     return menu;
 }
 
-void TVQBGrid::toggleShow() {
+void TVQBGrid::toggleCurrent(int row, const char* value) {
     if (!isDataColumn(CurrentColumn)) return;
-    std::string& show = data(CurrentColumn)[RowShow];
-    show = show == "Show" ? "" : "Show";
+    std::string& cell = data(CurrentColumn)[row];
+    cell = cell == value ? "" : value;
+}
+
+void TVQBGrid::toggleShow() {
+    toggleCurrent(RowShow, "Show");
 }
 
 void TVQBGrid::toggleGroup() {
-    if (!isDataColumn(CurrentColumn)) return;
-    std::string& group = data(CurrentColumn)[RowGroup];
-    group = group == "Group" ? "" : "Group";
+    toggleCurrent(RowGroup, "Group");
 }
 
 void TVQBGrid::chooseSort(int tag) {

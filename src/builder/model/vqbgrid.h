@@ -86,6 +86,8 @@ private:
     Column& data(int column) { return columns_[static_cast<std::size_t>(column - 1)]; }
     const Column& data(int column) const { return columns_[static_cast<std::size_t>(column - 1)]; }
     void fitWidth(int column);
+    // The Show and Group menus: the cell holds the value or nothing.
+    void toggleCurrent(int row, const char* value);
     int sortTag(int column) const;
     int functionTag(int column) const;
 
