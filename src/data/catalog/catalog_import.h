@@ -14,6 +14,7 @@ std::string accessCatalogueConnection(const std::filesystem::path& mdb);
 // data access opens) into a new catalogue file at target. The file appears
 // whole or not at all; when target already exists, nothing is done. Returns
 // the message that tells the user what was imported (empty when nothing).
-std::string importCatalogue(const std::string& sourceConnection, const std::filesystem::path& target);
+std::string importCatalogue(const std::string& sourceConnection,
+                            const std::filesystem::path& target);
 
 }  // namespace quarnel
