@@ -41,12 +41,23 @@ bool booleanFromText(std::string_view text, bool& out) {
     return false;
 }
 
-// Stores one cell by the field's kind; values that do not fit the kind keep
+// How a column's cells are stored, decided once per column rather than per cell.
+enum class CellClass { Text, Binary, Boolean, Date, Number };
+
+CellClass cellClass(FieldKind kind) {
+    if (isTextKind(kind) || kind == FieldKind::Unknown) return CellClass::Text;
+    if (isBinaryKind(kind) || kind == FieldKind::VarBytes) return CellClass::Binary;
+    if (kind == FieldKind::Boolean) return CellClass::Boolean;
+    if (isDateKind(kind)) return CellClass::Date;
+    return CellClass::Number;
+}
+
+// Stores one cell by its column's class; values that do not fit the kind keep
 // their own form rather than being lost.
-void storeCell(ResultDataset& dataset, sqlite3_stmt* stmt, int source, int column, FieldKind kind) {
+void storeCell(ResultDataset& dataset, sqlite3_stmt* stmt, int source, int column, CellClass cls) {
     int storage = sqlite3_column_type(stmt, source);
     if (storage == SQLITE_NULL) return dataset.setNull(column);
-    if (isTextKind(kind) || kind == FieldKind::Unknown) {
+    if (cls == CellClass::Text) {
         if (storage == SQLITE_BLOB) {
             return dataset.setBytes(
                 column,
@@ -55,12 +66,12 @@ void storeCell(ResultDataset& dataset, sqlite3_stmt* stmt, int source, int colum
         }
         return dataset.setText(column, columnText(stmt, source));
     }
-    if (isBinaryKind(kind) || kind == FieldKind::VarBytes) {
+    if (cls == CellClass::Binary) {
         const void* blob = sqlite3_column_blob(stmt, source);
         return dataset.setBytes(column, std::string_view(static_cast<const char*>(blob),
                                                          sqlite3_column_bytes(stmt, source)));
     }
-    if (kind == FieldKind::Boolean) {
+    if (cls == CellClass::Boolean) {
         if (storage == SQLITE_INTEGER)
             return dataset.setBoolean(column, sqlite3_column_int64(stmt, source) != 0);
         if (storage == SQLITE_FLOAT)
@@ -70,7 +81,7 @@ void storeCell(ResultDataset& dataset, sqlite3_stmt* stmt, int source, int colum
             return dataset.setBoolean(column, flag);
         return dataset.setText(column, columnText(stmt, source));
     }
-    if (isDateKind(kind)) {
+    if (cls == CellClass::Date) {
         if (storage == SQLITE_INTEGER) {
             return dataset.setDateTime(column,
                                        dateTimeFromUnixSeconds(sqlite3_column_int64(stmt, source)));
@@ -152,14 +163,15 @@ SqliteReadResult readSqliteResult(SqliteStatement& statement, const std::string&
     SqliteReadResult result;
     result.dataset = std::make_unique<ResultDataset>(name, fieldDefs(stmt, first, hasRow));
     ResultDataset& dataset = *result.dataset;
-    std::vector<FieldKind> kinds;
-    for (int i = 0; i < dataset.fieldCount(); ++i) kinds.push_back(dataset.fieldDef(i).kind);
-    int columns = static_cast<int>(kinds.size());
+    std::vector<CellClass> classes;
+    for (int i = 0; i < dataset.fieldCount(); ++i)
+        classes.push_back(cellClass(dataset.fieldDef(i).kind));
+    int columns = static_cast<int>(classes.size());
     std::int64_t rows = 0;
     for (; hasRow; hasRow = statement.step()) {
         if (hideFirstColumn) result.hiddenKeys.push_back(sqlite3_column_int64(stmt, 0));
         dataset.beginRow();
-        for (int c = 0; c < columns; ++c) storeCell(dataset, stmt, c + first, c, kinds[c]);
+        for (int c = 0; c < columns; ++c) storeCell(dataset, stmt, c + first, c, classes[c]);
         dataset.endRow();
         noteRowsRead(++rows);
     }
