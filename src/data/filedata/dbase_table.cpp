@@ -4,11 +4,10 @@
 
 #include <charconv>
 #include <cstring>
-#include <memory>
 
-#include "core/encoding.h"
 #include "data/filedata/dbf_reader.h"
 #include "data/filedata/table_loader.h"
+#include "data/filedata/text_decoder.h"
 #include "data/sqliteresult.h"
 
 namespace quarnel {
@@ -71,27 +70,6 @@ double littleEndianDouble(std::string_view bytes) {
     return value;
 }
 
-class Texts {
-public:
-    explicit Texts(int codePage) {
-        if (codePage != 65001) page_ = std::make_unique<CodePage>(codePage == 0 ? 1252 : codePage);
-    }
-    std::string_view decode(std::string_view bytes, std::string& buffer) const {
-        if (!page_) return bytes;
-        buffer.clear();
-        for (unsigned char byte : bytes) {
-            if (byte < 0x80)
-                buffer += static_cast<char>(byte);
-            else
-                utf8Append(buffer, page_->toUnicode(byte));
-        }
-        return buffer;
-    }
-
-private:
-    std::unique_ptr<CodePage> page_;
-};
-
 void storeNumber(TableLoader& loader, int column, std::string_view text, bool integer) {
     text = trimmed(text);
     if (integer) {
@@ -150,7 +128,7 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
     for (std::size_t i = 0; i < fields.size(); ++i)
         columns.push_back({names[i], declaredType(fields[i], fox)});
 
-    Texts texts(codePage != 0 ? codePage : reader.codePage());
+    TextDecoder texts(codePage != 0 ? codePage : reader.codePage());
     TableLoader loader(db, tableName, columns);
     std::vector<std::string> buffers(fields.size());
     std::vector<std::string> memos(fields.size());

@@ -158,7 +158,7 @@ void loadSheet(sqlite3* db, const void* handle, const std::string& tableName, bo
             } else if (kinds[column] == CellKind::Float) {
                 loader.setFloat(index, kind == CellKind::Integer ? cell.value.int_value
                                                                  : cell.value.double_value);
-            } else if (kinds[column] != CellKind::Text &&
+            } else if (kinds[column] != CellKind::Text && cell.value.text_value &&
                        parseIsoDateTime(cell.value.text_value, when)) {
                 FieldKind field = kinds[column] == CellKind::Date   ? FieldKind::Date
                                   : kinds[column] == CellKind::Time ? FieldKind::Time

@@ -2,13 +2,13 @@
 #include "data/filedata/text_table.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "core/encoding.h"
 #include "data/dataerror.h"
 #include "data/filedata/delimited_scanner.h"
 #include "data/filedata/table_loader.h"
+#include "data/filedata/text_decoder.h"
 #include "data/sqliteresult.h"
 
 namespace quarnel {
@@ -76,29 +76,6 @@ std::string declaredType(const ColumnPlan& column) {
     return column.longest > kTextColumnLimit ? "MEMO" : "TEXT";
 }
 
-// Text in UTF-8: as it is, or decoded from the code page into a reused buffer.
-class TextDecoder {
-public:
-    TextDecoder(int codePage, std::string_view text) {
-        bool utf8 = codePage == 65001 || (codePage == 0 && utf8Valid(text));
-        if (!utf8) page_ = std::make_unique<CodePage>(codePage == 0 ? 1252 : codePage);
-    }
-    std::string_view decode(std::string_view text, std::string& buffer) const {
-        if (!page_) return text;
-        buffer.clear();
-        for (unsigned char byte : text) {
-            if (byte < 0x80)
-                buffer += static_cast<char>(byte);
-            else
-                utf8Append(buffer, page_->toUnicode(byte));
-        }
-        return buffer;
-    }
-
-private:
-    std::unique_ptr<CodePage> page_;
-};
-
 void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const TextField& field,
                std::string_view text, const TextCellRules& rules) {
     const StoreAs storeAs = column.storeAs;
@@ -154,7 +131,10 @@ char guessDelimiter(std::string_view text) {
 
 std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_view text,
                           const TextTableSettings& settings) {
-    TextDecoder decoder(settings.codePage, text);
+    const int codePage = settings.codePage != 0 ? settings.codePage
+                         : utf8Valid(text)      ? 65001
+                                                : 1252;
+    TextDecoder decoder(codePage);
     std::vector<TextField> fields;
     std::string buffer;
 
