@@ -128,16 +128,10 @@ void Interpreter::prepare(TRwScanInfo& block) {
                 texts = stream.literal(r);
                 break;
             case Opcode::ExprStart:
-            case Opcode::Variable:
-            case Opcode::NumberConst:
-            case Opcode::StringConst:
-            case Opcode::BooleanConst:
-            case Opcode::DateConst:
-            case Opcode::FieldDot:
-            case Opcode::FieldColon:
                 texts = *stream.value(r).formatting;
                 break;
             default:
+                if (isValueOpcode(r.opcode)) texts = *stream.value(r).formatting;
                 break;
         }
         collectBraces(skipBraces, texts);

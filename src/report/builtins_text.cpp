@@ -11,16 +11,6 @@ namespace quarnel {
 
 namespace {
 
-const FormatSettings& dotSettings() {
-    static const FormatSettings fs = [] {
-        FormatSettings s = FormatSettings::c();
-        s.decimalSeparator = ".";
-        s.thousandSeparator = ",";
-        return s;
-    }();
-    return fs;
-}
-
 EvalEntry substring(std::span<EvalEntry> args, const BuiltinContext& ctx) {
     OperandCheck check(ctx);
     const EvalValues& v = ctx.values;
@@ -58,7 +48,7 @@ EvalEntry strFunction(std::span<EvalEntry> args, const BuiltinContext& ctx) {
                  "First operand type unknown. Functions \"STR\", expression ",
                  "First operand of numeric type expected in function \"STR\", expression ");
     double x = v.number(args[0]);
-    if (args.size() == 1) return v.string(floatToStr(x, dotSettings()));
+    if (args.size() == 1) return v.string(floatToStr(x, dotFormatSettings()));
     check.expect(args[1], VarKind::Number,
                  "Second operand type unknown. Function \"STR\", expression ",
                  "Second operand of numeric type expected in functions \"STR\", expression ");
@@ -123,7 +113,7 @@ bool callTextFunction(Builtin fn, std::span<EvalEntry> args, const BuiltinContex
             std::string s(trimmed(v.text(args[0])));
             replaceFirst(s, v.settings().decimalSeparator, ".");
             double x = 0;
-            if (!tryStrToFloat(s, x, dotSettings())) x = 0;
+            if (!tryStrToFloat(s, x, dotFormatSettings())) x = 0;
             result = v.number(x);
             return true;
         }

@@ -49,15 +49,6 @@ void Interpreter::run() {
             case Opcode::Literal:
                 run_.output += stream.literal(r);
                 break;
-            case Opcode::Variable:
-            case Opcode::NumberConst:
-            case Opcode::StringConst:
-            case Opcode::BooleanConst:
-            case Opcode::DateConst:
-            case Opcode::FieldDot:
-            case Opcode::FieldColon:
-                writer_.writeRecord(r);
-                break;
             case Opcode::ExprStart:
                 evaluator_.evaluate(r);
                 break;
@@ -82,7 +73,9 @@ void Interpreter::run() {
                 executeEndIf(r);
                 break;
             default:
-                break;  // start, row marks, stray calls: nothing to write
+                // Values; start, row marks and stray calls write nothing.
+                if (isValueOpcode(r.opcode)) writer_.writeRecord(r);
+                break;
         }
     }
     run_.NoteOutputPosition(OutputKind::None);

@@ -13,20 +13,21 @@ namespace quarnel {
 
 namespace {
 
-const FormatSettings& dotSettings() {
-    static const FormatSettings fs = [] {
-        FormatSettings s = FormatSettings::c();
-        s.decimalSeparator = ".";
-        return s;
-    }();
-    return fs;
-}
-
 int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
     return static_cast<int>(strToInt(text.substr(from, count)));
 }
 
 }  // namespace
+
+const FormatSettings& dotFormatSettings() {
+    static const FormatSettings fs = [] {
+        FormatSettings s = FormatSettings::c();
+        s.decimalSeparator = ".";
+        s.thousandSeparator = ",";
+        return s;
+    }();
+    return fs;
+}
 
 std::string_view TRwVarList::lineName(std::string_view line) {
     auto eq = line.find('=');
@@ -81,7 +82,7 @@ void TRwVarList::loadKinds(std::string_view data) {
 }
 
 std::string storeNumber(double value) {
-    return floatToStr(value, dotSettings());
+    return floatToStr(value, dotFormatSettings());
 }
 
 std::string storeInteger(long long value) {

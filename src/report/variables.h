@@ -59,6 +59,9 @@ struct VarTexts {
     FormatSettings settings = FormatSettings::english();
 };
 
+// Settings that read and write numbers with "." whatever the locale.
+const FormatSettings& dotFormatSettings();
+
 // Stored forms.
 std::string storeNumber(double value);
 std::string storeInteger(long long value);
