@@ -7,14 +7,12 @@
 namespace quarnel {
 
 CheckUpdateWindow::CheckUpdateWindow(std::string updateUrl, QWidget* parent)
-    : QWidget(parent), settingsSource([url = std::move(updateUrl)] {
-          return updateCheckSettings(url);
-      }) {
+    : QWidget(parent),
+      settingsSource([url = std::move(updateUrl)] { return updateCheckSettings(url); }) {
     hide();
     connect(&dxWebUpdate, &TdxWebUpdate::updateAvailable, this,
             [this] { showNotification(kNewVersionText); });
-    connect(&dxWebUpdate, &TdxWebUpdate::noUpdate, this,
-            [this] { showNotification(kNoNewsText); });
+    connect(&dxWebUpdate, &TdxWebUpdate::noUpdate, this, [this] { showNotification(kNoNewsText); });
     // A failed check shows nothing: the program simply goes on.
 }
 

@@ -11,10 +11,10 @@ namespace quarnel {
 inline constexpr const char* kUpdatePagePath = "/downloads/quarnel/updates/quarnel.html";
 
 struct UpdateCheckSettings {
-    std::string url;             // the information page
-    std::string productVersion;  // the running program's four dotted numbers
+    std::string url;                           // the information page
+    std::string productVersion;                // the running program's four dotted numbers
     std::chrono::milliseconds timeout{10000};  // for the whole check, redirection included
-    std::size_t maxPageBytes = 1 << 20;         // a longer page fails the check
+    std::size_t maxPageBytes = 1 << 20;        // a longer page fails the check
 };
 
 // The page's address: explicitUrl (--update-url) if given, else

@@ -23,9 +23,8 @@ void WebUpdateRun::start() {
     deadline_.start(settings_.timeout);
     if (!isWebAddress(settings_.url)) {
         // Reported from the event loop, like every other outcome.
-        QTimer::singleShot(0, this, [this] {
-            finish(Outcome::Failed, {}, "indirizzo non http/https");
-        });
+        QTimer::singleShot(0, this,
+                           [this] { finish(Outcome::Failed, {}, "indirizzo non http/https"); });
         return;
     }
     read(QUrl(QString::fromStdString(settings_.url)));
@@ -38,8 +37,8 @@ void WebUpdateRun::read(const QUrl& url) {
 }
 
 void WebUpdateRun::pageRead(const QUrl& url, const QByteArray& page) {
-    const WebUpdateInfo info = readUpdatePage(std::string_view(page.constData(), page.size()),
-                                              names_);
+    const WebUpdateInfo info =
+        readUpdatePage(std::string_view(page.constData(), page.size()), names_);
     if (!info.redirection.empty() && !redirected_) {
         redirected_ = true;
         const QUrl target = url.resolved(QUrl(QString::fromStdString(info.redirection)));
