@@ -9,8 +9,7 @@ namespace {
 
 class DelimitedWriter : public DocumentWriter {
 public:
-    DelimitedWriter(const TdxExportSettings& settings, OutputSink& out, char separator)
-        : settings_(settings), out_(out), separator_(separator) {}
+    DelimitedWriter(OutputSink& out, char separator) : out_(out), separator_(separator) {}
 
     void begin(const ExportPlan& plan) override { plan_ = &plan; }
 
@@ -50,7 +49,6 @@ private:
         out_.write(kCrLf);
     }
 
-    const TdxExportSettings& settings_;
     OutputSink& out_;
     char separator_;
     const ExportPlan* plan_ = nullptr;
@@ -58,12 +56,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DocumentWriter> makeCsvWriter(const TdxExportSettings& settings, OutputSink& out) {
-    return std::make_unique<DelimitedWriter>(settings, out, ',');
+std::unique_ptr<DocumentWriter> makeCsvWriter(const TdxExportSettings&, OutputSink& out) {
+    return std::make_unique<DelimitedWriter>(out, ',');
 }
 
-std::unique_ptr<DocumentWriter> makeTabWriter(const TdxExportSettings& settings, OutputSink& out) {
-    return std::make_unique<DelimitedWriter>(settings, out, '\t');
+std::unique_ptr<DocumentWriter> makeTabWriter(const TdxExportSettings&, OutputSink& out) {
+    return std::make_unique<DelimitedWriter>(out, '\t');
 }
 
 }  // namespace quarnel
