@@ -23,7 +23,7 @@ namespace {
 // What libmdb copies of one value at most: memo texts longer than this would
 // be cut, so the buffers are large, within a budget for wide tables.
 constexpr std::size_t kMaxBindSize = 4u << 20;
-constexpr std::size_t kBindBudget = 64u << 20;
+constexpr std::size_t kBindBudget = 8u << 20;
 constexpr std::size_t kMinBindSize = 64u << 10;
 
 std::string declaredType(const MdbColumn& column) {
