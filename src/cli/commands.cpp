@@ -5,6 +5,7 @@
 namespace quarnel {
 
 int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runCheckUpdateCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runExportCommand(const CommonOptions& options, const std::vector<std::string>& args);
 int runRunCommand(const CommonOptions& options, const std::vector<std::string>& args);
@@ -15,6 +16,7 @@ namespace {
 
 const Command table[] = {
     {"catalog", "groups | databases GROUP | queries GROUP DATABASE", runCatalogCommand},
+    {"check-update", "[--update-url URL]", runCheckUpdateCommand},
     {"compose", "--connection CS FILE.qrn", runComposeCommand},
     {"export", "--format html|doc|xls|xlsx|txt|csv|tab|rtf|dif|sylk --out FILE --connection CS --sql SQL [--options LIST]", runExportCommand},
     {"run", "GROUP DATABASE QUERY [--format F --out FILE] [--options LIST]", runRunCommand},
