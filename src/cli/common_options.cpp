@@ -47,6 +47,7 @@ std::vector<std::string> parseCommonOptions(const std::vector<std::string>& args
         if (arg.rfind("-", 0) != 0) break;
         if (takeValue(args, i, "--home", options.home)) continue;
         if (takeValue(args, i, "--catalog", options.catalog)) continue;
+        if (takeValue(args, i, "--update-url", options.updateUrl)) continue;
         if (takeValue(args, i, "--locale", options.locale)) {
             options.formatSettings();  // rejects an unknown name here, as a usage error
             continue;

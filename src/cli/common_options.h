@@ -13,6 +13,7 @@ struct CommonOptions {
     std::string home;     // --home DIR; empty: the usual search
     std::string catalog;  // --catalog CONNECTION-STRING; empty: data.db in the home
     std::string locale = "system";
+    std::string updateUrl;  // --update-url; empty: $QUARNEL_UPDATE_URL or the maker's page
     bool version = false;
     bool help = false;
 

@@ -8,7 +8,7 @@ namespace quarnel {
 namespace {
 
 int startDesktop(const CommonOptions& options, int argc, char** argv) {
-    return runDesktopProgram({options.home, options.catalog}, argc, argv);
+    return runDesktopProgram({options.home, options.catalog, options.updateUrl}, argc, argv);
 }
 
 const bool registered = [] {

@@ -19,7 +19,8 @@ constexpr int kUsage = 2;
 
 void printUsage(std::ostream& out) {
     out << "uso: quarnel [--home CARTELLA] [--catalog STRINGA-DI-CONNESSIONE]\n"
-           "               [--locale it-IT|en-US|C|system] [COMANDO ARGOMENTI...]\n"
+           "               [--locale it-IT|en-US|C|system] [--update-url INDIRIZZO]\n"
+           "               [COMANDO ARGOMENTI...]\n"
            "       quarnel --version\n"
            "Senza comando avvia il programma desktop. Comandi:\n";
     for (const quarnel::Command& command : quarnel::commands())
