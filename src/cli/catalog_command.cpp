@@ -14,6 +14,7 @@ namespace {
 
 void openCatalog(Catalog& catalog, const CommonOptions& options) {
     catalog.open(programHome(options.home), options.catalog);
+    if (!catalog.importMessage().empty()) std::cerr << catalog.importMessage() << '\n';
 }
 
 void printColumn(CatalogRowSet& rows, const char* field) {

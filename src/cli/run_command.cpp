@@ -1,6 +1,8 @@
 // `quarnel run GROUP DATABASE QUERY [--format F --out FILE]`: runs a saved
 // query of the catalogue and exports its result; without --format the result
 // goes to standard output as plain text.
+#include <iostream>
+
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "data/catalog/catalog.h"
@@ -32,6 +34,7 @@ int runRunCommand(const CommonOptions& options, const std::vector<std::string>& 
 
     Catalog catalog;
     catalog.open(programHome(options.home), options.catalog);
+    if (!catalog.importMessage().empty()) std::cerr << catalog.importMessage() << '\n';
     catalog.openDatabases(group);
     if (!catalog.qfiles().locate("query_name", Value(database)))
         throw Error("Database \"" + database + "\" non trovato nel gruppo \"" + group + "\".");
