@@ -22,6 +22,7 @@ void Interpreter::run() {
     CommandStream& stream = run_.stream;
     stream.reset();
     previous_ = current_ = 0;
+    run_.output.reserve(run_.reader.buffer().size() + run_.reader.buffer().size() / 4);
     Record r;
     while (stream.next(r)) {
         previous_ = current_;

@@ -78,9 +78,10 @@ void TemplateReader::load(const std::string& fileName) {
         in.seekg(0, std::ios::end);
         auto expected = static_cast<std::streamoff>(in.tellg());
         in.seekg(0, std::ios::beg);
-        buffer_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        buffer_.resize(static_cast<std::size_t>(std::max<std::streamoff>(expected, 0)));
+        in.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         if (in.bad()) throw Error("read");
-        if (static_cast<std::streamoff>(buffer_.size()) < expected) {
+        if (in.gcount() < expected) {
             buffer_.clear();
             throw EIOError("Can't read report template from file: " + fileName);
         }
@@ -116,9 +117,23 @@ unsigned char TemplateReader::peekAt(int n) const {
     }
 }
 
-bool TemplateReader::peekText(int offset, std::string_view text, bool ignoreCase) const {
+int TemplateReader::lookahead(int count, unsigned char* out) const {
+    // One pass over the next bytes, passing over control bytes as peekAt does.
+    std::int32_t p = pos_;
+    int got = 0;
+    while (got < count) {
+        while (p < size() && isControl(static_cast<unsigned char>(buffer_[p - 1]))) ++p;
+        out[got++] = p > size() ? kEndMark : static_cast<unsigned char>(buffer_[p - 1]);
+        if (p > size()) break;
+        ++p;
+    }
+    while (got < count) out[got++] = kEndMark;
+    return count;
+}
+
+static bool matchAt(const unsigned char* ahead, std::string_view text, bool ignoreCase) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = peekAt(offset + static_cast<int>(i));
+        unsigned char c = ahead[i];
         char want = text[i];
         if (ignoreCase && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
         if (ignoreCase && want >= 'a' && want <= 'z') want = static_cast<char>(want - 32);
@@ -127,9 +142,20 @@ bool TemplateReader::peekText(int offset, std::string_view text, bool ignoreCase
     return true;
 }
 
+bool TemplateReader::peekText(int offset, std::string_view text, bool ignoreCase) const {
+    unsigned char ahead[kMaxLookahead];
+    int n = offset + static_cast<int>(text.size());
+    if (n > kMaxLookahead) return false;
+    lookahead(n, ahead);
+    return matchAt(ahead + offset, text, ignoreCase);
+}
+
 bool TemplateReader::peekWord(int offset, std::string_view word) const {
-    return peekText(offset, word, true) &&
-           !isAsciiLetter(static_cast<char>(peekAt(offset + static_cast<int>(word.size()))));
+    unsigned char ahead[kMaxLookahead];
+    int n = offset + static_cast<int>(word.size()) + 1;
+    if (n > kMaxLookahead) return false;
+    lookahead(n, ahead);
+    return matchAt(ahead + offset, word, true) && !isAsciiLetter(static_cast<char>(ahead[n - 1]));
 }
 
 void TemplateReader::Advance(int n) {
@@ -146,8 +172,11 @@ bool TemplateReader::atDelimiter() const {
 }
 
 bool TemplateReader::breakWordFollows() const {
-    for (const char* w : {"TROWD", "ROW", "CELL", "PAGE", "SECT", "LINE", "PAR"})
-        if (peekWord(0, w)) return true;
+    unsigned char ahead[8];
+    lookahead(7, ahead);
+    for (std::string_view w : {"TROWD", "ROW", "CELL", "PAGE", "SECT", "LINE", "PAR"})
+        if (matchAt(ahead, w, true) && !isAsciiLetter(static_cast<char>(ahead[w.size()])))
+            return true;
     return false;
 }
 

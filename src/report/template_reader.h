@@ -36,6 +36,9 @@ public:
     // Whether the next bytes read word (upper-cased compare) and then a non-letter.
     bool peekWord(int offset, std::string_view word) const;
     bool peekText(int offset, std::string_view text, bool ignoreCase = false) const;
+    // The next count bytes (control bytes passed over, 26 past the end).
+    int lookahead(int count, unsigned char* out) const;
+    static constexpr int kMaxLookahead = 16;
     void Advance(int n);
 
     // The raw text of the next tag, or nothing when the template ended first.
