@@ -338,9 +338,14 @@ private slots:
         ConnectionDialog dialog;
         dialog.load(pg);
         QVERIFY(dialog.testConnection());
-        dialog.load(std::string(pg) + "x");  // a wrong password
+        // A database that does not exist; the password never shows in the message.
+        ConnectionString wrong = ConnectionString::parse(pg);
+        wrong.set("Initial Catalog", "nessun_database");
+        wrong.set("Password", "segretissima");
+        dialog.load(wrong.toString());
         QVERIFY(!dialog.testConnection());
-        QVERIFY(!messages.last().contains("quarnelx"));
+        QVERIFY(messages.last().startsWith("Connessione non riuscita"));
+        QVERIFY(!messages.last().contains("segretissima"));
     }
 
     void runningAQueryFillsTheConsole() {
