@@ -11,6 +11,16 @@
 
 namespace quarnel {
 
+// Checks of the loopback page for a program of version 1.0.0.9.
+std::function<UpdateCheckSettings()> settingsFor(const QString& url) {
+    return [url] {
+        UpdateCheckSettings settings;
+        settings.url = url.toStdString();
+        settings.productVersion = "1.0.0.9";
+        return settings;
+    };
+}
+
 class NotificationTest : public QObject {
     Q_OBJECT
 private slots:
@@ -35,13 +45,8 @@ private slots:
         QFETCH(QString, text);
         test::LoopbackHttpServer server;
         server.route("/page", {200, test::updatePage(version)});
-        CheckUpdateWindow checker(server.url("/page").toStdString());
-        checker.settingsSource = [&] {
-            UpdateCheckSettings settings;
-            settings.url = server.url("/page").toStdString();
-            settings.productVersion = "1.0.0.9";
-            return settings;
-        };
+        CheckUpdateWindow checker("");
+        checker.settingsSource = settingsFor(server.url("/page"));
         QSignalSpy shown(&checker, &CheckUpdateWindow::notificationShown);
         checker.btn_UpdateClick();
         QVERIFY(shown.wait());
@@ -55,12 +60,7 @@ private slots:
         test::LoopbackHttpServer server;
         server.route("/empty", {200, "<html></html>"});
         CheckUpdateWindow checker("");
-        checker.settingsSource = [&] {
-            UpdateCheckSettings settings;
-            settings.url = server.url("/empty").toStdString();
-            settings.productVersion = "1.0.0.9";
-            return settings;
-        };
+        checker.settingsSource = settingsFor(server.url("/empty"));
         QSignalSpy shown(&checker, &CheckUpdateWindow::notificationShown);
         QSignalSpy failed(&checker.dxWebUpdate, &TdxWebUpdate::checkFailed);
         checker.btn_UpdateClick();
