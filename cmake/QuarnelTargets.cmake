@@ -6,7 +6,7 @@ function(quarnel_add_gtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
-        QUARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUARNEL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+        QUARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUARNEL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit;${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
