@@ -70,9 +70,22 @@ signals:
     // tutto", "Deseleziona tutto", closing a panel): the grid view must rebuild.
     void columnsChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class VqbCanvasSurface;
+    friend class VqbFieldList;
     friend class VqbTablePanel;
+    VqbTablePanel* addPanel(TVQBTable& table);
+    void closePanel(VqbTablePanel* panel);
+    // After links came or went: marks, painting and the signal.
+    void linksChanged();
+    // After the canvas changed the grid's columns.
+    void columnsEdited();
+    // The surface covers the viewport and every panel.
+    void updateExtent();
+
     QueryDesign& design_;
     VqbCanvasSurface* surface_ = nullptr;
     LinkDialogRunner linkDialogRunner_;
