@@ -1,0 +1,53 @@
+// The font table an inserted document's fonts are joined into.
+#include "report/rtf_insert/font_strings.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+std::optional<TRWFontStr> TRWFontStrings::Parse(std::string_view entry) {
+    if (entry.size() <= 5 || entry.substr(0, 3) != "{\\f" || entry[3] < '0' || entry[3] > '9' ||
+        entry.back() != '}')
+        return std::nullopt;
+    std::size_t end = 0;
+    TRWFontStr font;
+    font.number = NumberAt(entry, 3, end);
+    font.rest = std::string(entry.substr(end));
+    return font;
+}
+
+bool TRWFontStrings::Add(std::string_view entry) {
+    auto font = Parse(entry);
+    if (!font) return false;
+    highest_ = std::max(highest_, font->number);
+    entries_.push_back(std::move(*font));
+    return true;
+}
+
+std::vector<std::string> TRWFontStrings::Rebuild() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& f : entries_) out.push_back("{\\f" + std::to_string(f.number) + f.rest);
+    return out;
+}
+
+bool TRWFontStrings::inUse(std::int32_t number) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const TRWFontStr& f) { return f.number == number; });
+}
+
+std::int32_t TRWFontStrings::Join(const TRWFontStr& font) {
+    for (const auto& f : entries_)
+        if (SameEntryText(f.rest, font.rest)) return f.number;
+    std::int32_t number = font.number;
+    if (inUse(number)) {
+        std::vector<std::int32_t> used;
+        for (const auto& f : entries_) used.push_back(f.number);
+        number = FreshNumber(highest_, std::move(used));
+    }
+    highest_ = std::max(highest_, number);
+    entries_.push_back({number, font.rest});
+    return number;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,119 @@
+// Joining the header tables of an inserted RTF document into the report's.
+#include "report/rtf_insert/fragment_tables.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "report/rtf_insert/rtf_lexer.h"
+
+namespace quarnel {
+
+namespace {
+
+// Calls entry(text) for each entry of a table group: every group directly
+// inside it, and, in old font tables, each "\fN ... ;" run without braces
+// (handed over with braces added).
+template <class Fn>
+void forEachEntry(std::string_view group, bool bareEntries, Fn entry) {
+    RtfLexer lexer(group);
+    int depth = 0;
+    std::size_t start = 0;
+    bool inBare = false;
+    std::string bare;
+    for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
+        if (t.kind == RtfToken::GroupOpen) {
+            if (++depth == 2) start = t.start;
+        } else if (t.kind == RtfToken::GroupClose) {
+            if (depth-- == 2) entry(group.substr(start, lexer.position() - start));
+        } else if (depth == 1 && bareEntries) {
+            if (t.kind == RtfToken::Word && t.name == "f" && !inBare) {
+                inBare = true;
+                start = t.start;
+            } else if (t.kind == RtfToken::Text && inBare) {
+                auto semicolon = t.raw.find(';');
+                if (semicolon == std::string_view::npos) continue;
+                std::size_t end = t.start + semicolon + 1;
+                bare = "{";
+                bare += group.substr(start, end - start);
+                bare += "}";
+                entry(std::string_view(bare));
+                inBare = false;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void JoinFontTable(std::string_view group, TRWFontStrings& fonts, NumberMap& map) {
+    forEachEntry(group, true, [&](std::string_view text) {
+        auto font = TRWFontStrings::Parse(WithoutControlChars(text));
+        if (font) map.set(font->number, fonts.Join(*font));
+    });
+}
+
+void JoinColorTable(std::string_view group, TRWColorStrings& colors, NumberMap& map) {
+    RtfLexer lexer(group);
+    int depth = 0;
+    std::int32_t index = 0;
+    std::int32_t rgb[3] = {0, 0, 0};
+    bool any = false;
+    std::string entry;
+    for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
+        if (t.kind == RtfToken::GroupOpen) ++depth;
+        if (t.kind == RtfToken::GroupClose) --depth;
+        if (depth != 1) continue;
+        if (t.kind == RtfToken::Word) {
+            int channel = t.name == "red" ? 0 : t.name == "green" ? 1 : t.name == "blue" ? 2 : -1;
+            if (channel < 0) continue;
+            rgb[channel] = std::clamp<std::int32_t>(t.number, 0, 255);
+            any = true;
+        } else if (t.kind == RtfToken::Text) {
+            for (char c : t.raw) {
+                if (c != ';') continue;
+                entry.clear();
+                if (any) {
+                    entry = "\\red" + std::to_string(rgb[0]) + "\\green" + std::to_string(rgb[1]) +
+                            "\\blue" + std::to_string(rgb[2]);
+                }
+                entry += ';';
+                map.set(index++, colors.Register(entry));
+                rgb[0] = rgb[1] = rgb[2] = 0;
+                any = false;
+            }
+        }
+    }
+}
+
+void JoinStylesheet(std::string_view group, TRWStyleStrings& styles, RenumberMaps& maps) {
+    // Fonts and colours first, so that equal styles are found; references
+    // between the new styles (\sbasedon, \snext) once all have their numbers.
+    RenumberMaps fontsAndColors{maps.fonts, maps.colors, {}};
+    RenumberMaps stylesOnly{{}, {}, {}};
+    std::vector<TRWStyleStr> added;
+    forEachEntry(group, false, [&](std::string_view text) {
+        auto style = TRWStyleStrings::Parse(text);
+        if (!style) return;
+        std::string rest;
+        AppendRenumberedText(style->rest, fontsAndColors, rest);
+        style->rest = std::move(rest);
+        if (auto same = styles.Find(*style)) {
+            maps.styles.set(style->number, *same);
+            return;
+        }
+        std::int32_t number = styles.Reserve(style->number);
+        maps.styles.set(style->number, number);
+        style->number = number;
+        added.push_back(std::move(*style));
+    });
+    stylesOnly.styles = maps.styles;
+    for (auto& style : added) {
+        std::string rest;
+        AppendRenumberedText(style.rest, stylesOnly, rest);
+        style.rest = std::move(rest);
+        styles.Append(std::move(style));
+    }
+}
+
+}  // namespace quarnel

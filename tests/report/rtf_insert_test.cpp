@@ -1,0 +1,210 @@
+// Inserting RTF documents into a report: the body copied at the tag's place,
+// the document's fonts, colours and styles joined into the report's tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/header_tables.h"
+#include "report/rtf_insert/font_strings.h"
+#include "report/rtf_insert/insert_document.h"
+#include "report/rtf_insert/style_strings.h"
+#include "report_fixture.h"
+
+namespace quarnel::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct Inserted {
+    bool rtf = false;
+    std::string body;
+};
+
+Inserted insert(HeaderTables& tables, std::string_view document, bool keepLastPar = false) {
+    Inserted r;
+    r.rtf = InsertDocument(tables, r.body, document, keepLastPar, CodePage(1252));
+    return r;
+}
+
+HeaderTables reportTables() {
+    HeaderTables t;
+    t.fonts = {"{\\f0\\fswiss\\fcharset0 Arial;}", "{\\f1\\froman\\fcharset0 Times New Roman;}"};
+    t.colors = {";", "\\red255\\green0\\blue0;"};
+    t.styles = {"{\\s0 Normal;}", "{\\s1\\b Heading;}"};
+    t.colorTableSeen = true;
+    return t;
+}
+
+// Fonts: Times is the report's f1, Courier collides with it. Colours: red is
+// the report's 1, blue is new. Styles: Normal is the report's, Code collides.
+const char kFragment[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0"
+    "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}\r\n{\\f1\\fmodern\\fcharset0 Courier "
+    "New;}}\r\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+    "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\f1\\cf2 Code;}}\r\n"
+    "{\\*\\generator Msftedit 5.41;}\\viewkind4\\uc1"
+    "\\pard\\s1\\f1\\cf2 code \\cf1\\f0 red\\highlight2 x\\par\r\n}";
+
+TEST(RtfInsertTest, FragmentTablesAreJoinedAndItsBodyRenumbered) {
+    HeaderTables tables = reportTables();
+    Inserted r = insert(tables, kFragment);
+    ASSERT_TRUE(r.rtf);
+    EXPECT_EQ(r.body, "{\\f1 \\uc1\\pard\\s2\\f2\\cf2 code \\cf1\\f1 red\\highlight2 x\r\n}");
+    EXPECT_EQ(tables.fonts, (Strings{"{\\f0\\fswiss\\fcharset0 Arial;}",
+                                     "{\\f1\\froman\\fcharset0 Times New Roman;}",
+                                     "{\\f2\\fmodern\\fcharset0 Courier New;}"}));
+    EXPECT_EQ(tables.colors,
+              (Strings{";", "\\red255\\green0\\blue0;", "\\red0\\green0\\blue255;"}));
+    EXPECT_EQ(tables.styles, (Strings{"{\\s0 Normal;}", "{\\s1\\b Heading;}",
+                                      "{\\s2\\sbasedon0\\f2\\cf2 Code;}"}));
+
+    // The same document again finds all its entries in place.
+    Inserted again = insert(tables, kFragment);
+    EXPECT_EQ(again.body, r.body);
+    EXPECT_EQ(tables.fonts.size(), 3u);
+    EXPECT_EQ(tables.colors.size(), 3u);
+    EXPECT_EQ(tables.styles.size(), 3u);
+}
+
+TEST(RtfInsertTest, FreeNumbersAreKeptAndAnEmptyReportGetsTables) {
+    HeaderTables tables;
+    Inserted r = insert(tables,
+                        "{\\rtf1{\\fonttbl{\\f3 Arial;}}{\\colortbl\\red1\\green2\\blue3;}"
+                        "{\\stylesheet{\\ql Normal;}{\\*\\cs10\\f3 Strong;}}\\cs10\\f3\\cf0 a}");
+    EXPECT_EQ(r.body, "{\\cs10\\f3\\cf1 a}");
+    EXPECT_EQ(tables.fonts, Strings{"{\\f3 Arial;}"});
+    // Colour 0 of a table made here is the automatic one.
+    EXPECT_EQ(tables.colors, (Strings{";", "\\red1\\green2\\blue3;"}));
+    EXPECT_EQ(tables.styles, (Strings{"{\\s0\\ql Normal;}", "{\\*\\cs10\\f3 Strong;}"}));
+}
+
+TEST(RtfInsertTest, FinalParagraphMarkDroppedUnlessKept) {
+    struct Case {
+        const char* document;
+        const char* dropped;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 a\\par}", "{a}", "{a\\par}"},
+        {"{\\rtf1 a\\par \\pard\r\n}", "{a\\pard\r\n}", "{a\\par \\pard\r\n}"},
+        {"{\\rtf1 {\\b a\\par }}", "{{\\b a}}", "{{\\b a\\par }}"},
+        {"{\\rtf1 a\\\n}", "{a}", "{a\\\n}"},
+        // A mark inside an ignorable destination is not the document's.
+        {"{\\rtf1 a\\par{\\*\\x \\par}}", "{a{\\*\\x \\par}}", "{a\\par{\\*\\x \\par}}"},
+        // Text after the last mark: nothing to drop.
+        {"{\\rtf1 a\\par b}", "{a\\par b}", "{a\\par b}"},
+        {"{\\rtf1 a\\par\\tab}", "{a\\par\\tab}", "{a\\par\\tab}"},
+    };
+    for (const auto& c : cases) {
+        HeaderTables t1, t2;
+        EXPECT_EQ(insert(t1, c.document, false).body, c.dropped) << c.document;
+        EXPECT_EQ(insert(t2, c.document, true).body, c.kept) << c.document;
+    }
+}
+
+TEST(RtfInsertTest, HeaderLeftOutBodyBytesCopiedExactly) {
+    HeaderTables tables;
+    std::string document =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0 Arial;}}"
+        "{\\*\\generator Riched20;}{\\info{\\author Anna}}\\paperw11906\\margl1134 "
+        "{\\*\\bkmkstart b1}\\'e8\\u8364?{\\pict\\bin4 {}\\x}\\{Citt\xC3\xA0\\}\\par}";
+    Inserted r = insert(tables, document);
+    EXPECT_EQ(r.body,
+              "{\\f0 {\\*\\bkmkstart b1}\\'e8\\u8364?{\\pict\\bin4 {}\\x}\\{Citt{\\uc1 \\'E0}\\}}");
+    // Bytes that are not UTF-8 are the document's own code page: copied.
+    EXPECT_EQ(insert(tables, "{\\rtf1 Citt\xE0}").body, "{Citt\xE0}");
+}
+
+TEST(RtfInsertTest, ValuesThatAreNotRtfAreNotInserted) {
+    HeaderTables tables = reportTables();
+    Inserted r = insert(tables, " {\\rtf1 a}");
+    EXPECT_FALSE(r.rtf);
+    EXPECT_EQ(r.body, "");
+    EXPECT_EQ(tables.fonts, reportTables().fonts);
+}
+
+TEST(RtfInsertTest, DamagedDocumentsKeepTheOutputBalanced) {
+    struct Case {
+        std::string document;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 {\\b bold", "{{\\b bold}}"},
+        {"{\\rtf1 {{{a", "{{{{a}}}}"},
+        {"{\\rtf1 a}}}{\\b b}", "{a}"},
+        {"{\\rtf1 a\\", "{a}"},
+        {"{\\rtf1 a\\'4", "{a4}"},
+        {"{\\rtf1 a\\'", "{a}"},
+        // Data beyond the end: the count written is what is there.
+        {"{\\rtf1 \\bin10 ab}", "{\\bin3 ab}}"},
+        {"{\\rtf1 \\bin-5 a}", "{\\bin0 a}"},
+        {"{\\rtf1 \\f99999999999999 x\\cf-7 y}", "{\\f99999999999999 x\\cf-7 y}"},
+        // Cut inside the font table: nothing to write, the fonts read so far are kept.
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Cour", ""},
+        {"{\\rtf", ""},
+        {"{\\rtf1}", ""},
+        {std::string("{\\rtf1 a\0b}", 11), std::string("{a\0b}", 5)},
+        {"{\\rtf1 " + std::string(100000, '{') + "x",
+         std::string(100001, '{') + "x" + std::string(100001, '}')},
+    };
+    for (const auto& c : cases) {
+        HeaderTables tables;
+        EXPECT_EQ(insert(tables, c.document).body, c.body) << c.document.substr(0, 40);
+    }
+    HeaderTables tables;
+    insert(tables, "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Cour");
+    EXPECT_EQ(tables.fonts, Strings{"{\\f0 Arial;}"});
+}
+
+TEST(RtfInsertTest, TableEntriesRebuiltOrDropped) {
+    TRWStyleStrings styles;
+    const std::pair<const char*, const char*> styleCases[] = {
+        {"{\\ql Normal;}", "{\\s0\\ql Normal;}"},
+        {"{\\s12\\ql\r\n Heading;}", "{\\s12\\ql Heading;}"},
+        {"{\\*\\cs10 \\additive Default;}", "{\\*\\cs10 \\additive Default;}"},
+        {"{\\cs11 Strong;}", "{\\*\\cs11 Strong;}"},
+        {"{\\*\\ds5 Section;}", "{\\ds5 Section;}"},
+        {"{\\*\\ts11\\tsrowd Normal Table;}", "{\\*\\ts11\\tsrowd Normal Table;}"},
+    };
+    for (const auto& [entry, rebuilt] : styleCases) {
+        TRWStyleStrings one;
+        ASSERT_TRUE(one.Add(entry)) << entry;
+        EXPECT_EQ(one.Rebuild(), Strings{rebuilt}) << entry;
+    }
+    for (const char* rejected : {"{\\s1}", "{\\*\\latentstyles{\\lsdlockedexcept x}}", "Normal;}"})
+        EXPECT_FALSE(styles.Add(rejected)) << rejected;
+
+    TRWFontStrings fonts;
+    fonts.Load({"{\\f0 Arial;}", "{\\fonttbl}", "{\\f Arial;}", "{\\f2}", "{\\f7\\fnil X;}"});
+    EXPECT_EQ(fonts.Rebuild(), (Strings{"{\\f0 Arial;}", "{\\f7\\fnil X;}"}));
+}
+
+// Through a report run: the tag's place, the formatting after it, and the header.
+using RtfInsertReportTest = ReportTest;
+
+TEST_F(RtfInsertReportTest, DocumentInTheRunAndItsTablesInTheHeader) {
+    report.AddVar("frag",
+                  "{\\rtf1{\\fonttbl{\\f0 Courier New;}}{\\colortbl;\\red0\\green0\\blue255;}"
+                  "\\f0\\cf1 blue\\par}");
+    report.AddVar("plain", "a {b}");
+    writeFile(report.InFile, doc("x" + tag("FRTF(frag)\\b ") + "y " + tag("FRTF(plain)")));
+    report.Execute({});
+    EXPECT_EQ(readFile(report.OutFile),
+              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1 Courier New;}}"
+              "{\\colortbl;\\red0\\green0\\blue255;}"
+              "x{\\f1 \\f1\\cf1 blue}\\b y a \\{b\\}}");
+
+    report.Options.include(eoKeepFrtfPar);
+    writeFile(report.InFile, doc(tag("FRTF(frag)")));
+    report.Execute({});
+    std::string kept = readFile(report.OutFile);
+    EXPECT_TRUE(
+        kept.ends_with("Courier New;}}{\\colortbl;\\red0\\green0\\blue255;}"
+                       "{\\f1 \\f1\\cf1 blue\\par}}"))
+        << kept;
+}
+
+}  // namespace
+}  // namespace quarnel::test
