@@ -15,8 +15,7 @@ void DocumentInserts::writePictureField(RunContext&, Field&, const FormatSpec&) 
 
 void DocumentInserts::writePictureBytes(RunContext&, std::string_view, const FormatSpec&) {}
 
-void DocumentInserts::insertDocument(RunContext& run, std::string_view document,
-                                     bool keepLastPar) {
+void DocumentInserts::insertDocument(RunContext& run, std::string_view document, bool keepLastPar) {
     InsertDocument(run, document, keepLastPar);
 }
 
