@@ -1,6 +1,9 @@
 // The compiled template's record stream.
 #include "report/command_stream.h"
 
+#include <bit>
+#include <cstring>
+
 #include "report/report_errors.h"
 
 namespace quarnel {
@@ -24,10 +27,17 @@ bool isValueOpcode(Opcode op) {
     }
 }
 
+// Integers are stored little-endian whatever the host; on the usual
+// little-endian host these are plain loads and stores.
+static std::uint32_t toLittleEndian(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) return v;
+    return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
+}
+
 void CommandStream::put32(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                 static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+    std::uint32_t u = toLittleEndian(static_cast<std::uint32_t>(v));
+    char b[4];
+    std::memcpy(b, &u, 4);
     bytes_.append(b, 4);
 }
 
@@ -36,11 +46,15 @@ void CommandStream::put16(std::uint16_t v) {
     bytes_.append(b, 2);
 }
 
+void CommandStream::set32(std::size_t at, std::int32_t v) {
+    std::uint32_t u = toLittleEndian(static_cast<std::uint32_t>(v));
+    std::memcpy(bytes_.data() + at, &u, 4);
+}
+
 std::int32_t CommandStream::get32(std::size_t at) const {
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at + i])) << (8 * i);
-    return static_cast<std::int32_t>(u);
+    std::uint32_t u;
+    std::memcpy(&u, bytes_.data() + at, 4);
+    return static_cast<std::int32_t>(toLittleEndian(u));
 }
 
 std::uint16_t CommandStream::get16(std::size_t at) const {
@@ -69,9 +83,7 @@ void CommandStream::writeEmpty(Opcode op, std::int32_t pos) {
 void CommandStream::writeTextCopy(std::int32_t pos) {
     if (anyWritten_ && current_ == Opcode::TextCopy) {
         // Step back over the previous record's size and back link to its position.
-        std::size_t at = bytes_.size() - 12;
-        auto u = static_cast<std::uint32_t>(pos);
-        for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+        set32(bytes_.size() - 12, pos);
         return;
     }
     writeEmpty(Opcode::TextCopy, pos);
@@ -200,8 +212,7 @@ CallPayload CommandStream::call(const Record& r) const {
 
 void CommandStream::patchValue(const Record& r, std::int32_t index, bool notFound, bool resolved) {
     std::size_t p = r.payload + 29;
-    auto u = static_cast<std::uint32_t>(index);
-    for (int i = 0; i < 4; ++i) bytes_[p + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    set32(p, index);
     bytes_[p + 4] = notFound ? 1 : 0;
     bytes_[p + 5] = resolved ? 1 : 0;
     bytes_[p + 6] = bytes_[p + 7] = bytes_[p + 8] = 0;

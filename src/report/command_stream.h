@@ -146,6 +146,7 @@ private:
     void put32(std::int32_t v);
     void put16(std::uint16_t v);
     void putContent(const TRwRowContent& c);
+    void set32(std::size_t at, std::int32_t v);
     std::int32_t get32(std::size_t at) const;
     std::uint16_t get16(std::size_t at) const;
 

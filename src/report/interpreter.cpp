@@ -1,6 +1,7 @@
 // Pass 2: the dispatch loop.
 #include "report/interpreter.h"
 
+#include "report/huge_pages.h"
 #include "report/report_errors.h"
 
 namespace quarnel {
@@ -23,6 +24,7 @@ void Interpreter::run() {
     stream.reset();
     previous_ = current_ = 0;
     run_.output.reserve(run_.reader.buffer().size() + run_.reader.buffer().size() / 4);
+    adviseHugePages(run_.output.data(), run_.output.capacity());
     Record r;
     while (stream.next(r)) {
         previous_ = current_;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/error.h"
+#include "report/huge_pages.h"
 #include "report/quote_forms.h"
 #include "report/report_errors.h"
 #include "report/tag_splitter.h"
@@ -23,12 +24,8 @@ bool isControl(unsigned char c) {
     return c < 32 && c != 9;
 }
 
-// Bytes that may start anything but plain text: '\' and '{'.
-const std::array<bool, 256> kSpecial = [] {
-    std::array<bool, 256> t{};
-    t['\\'] = t['{'] = true;
-    return t;
-}();
+// Bytes read after a backslash to tell control words, tags and rows apart.
+constexpr int kBackslashLookahead = 7;
 
 int codePageOf(const std::string& buffer) {
     std::size_t limit = std::min<std::size_t>(buffer.size(), 65536);
@@ -78,7 +75,10 @@ void TemplateReader::load(const std::string& fileName) {
         in.seekg(0, std::ios::end);
         auto expected = static_cast<std::streamoff>(in.tellg());
         in.seekg(0, std::ios::beg);
-        buffer_.resize(static_cast<std::size_t>(std::max<std::streamoff>(expected, 0)));
+        auto bytes = static_cast<std::size_t>(std::max<std::streamoff>(expected, 0));
+        buffer_.reserve(bytes);
+        adviseHugePages(buffer_.data(), bytes);
+        buffer_.resize(bytes);
         in.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         if (in.bad()) throw Error("read");
         if (in.gcount() < expected) {
@@ -119,6 +119,15 @@ unsigned char TemplateReader::peekAt(int n) const {
 
 int TemplateReader::lookahead(int count, unsigned char* out) const {
     // One pass over the next bytes, passing over control bytes as peekAt does.
+    if (pos_ >= 1 && pos_ - 1 + count <= size()) {
+        const char* at = buffer_.data() + (pos_ - 1);
+        int i = 0;
+        while (i < count && !isControl(static_cast<unsigned char>(at[i]))) {
+            out[i] = static_cast<unsigned char>(at[i]);
+            ++i;
+        }
+        if (i == count) return count;
+    }
     std::int32_t p = pos_;
     int got = 0;
     while (got < count) {
@@ -165,23 +174,59 @@ void TemplateReader::Advance(int n) {
     }
 }
 
+// ahead holds the bytes after a backslash (kBackslashLookahead of them).
+static bool wordAt(const unsigned char* ahead, std::string_view word) {
+    return matchAt(ahead, word, true) && !isAsciiLetter(static_cast<char>(ahead[word.size()]));
+}
+
+static bool delimiterAt(const unsigned char* ahead) {
+    if (ahead[0] == '\\') return ahead[1] != '*';
+    return ahead[0] == '\'' && ahead[1] == '5' && (ahead[2] == 'c' || ahead[2] == 'C');
+}
+
+static bool breakWordAt(const unsigned char* ahead) {
+    switch (ahead[0] & 0xDF) {  // letters in upper case
+        case 'T':
+            return wordAt(ahead, "TROWD");
+        case 'R':
+            return wordAt(ahead, "ROW");
+        case 'C':
+            return wordAt(ahead, "CELL");
+        case 'P':
+            return wordAt(ahead, "PAGE") || wordAt(ahead, "PAR");
+        case 'S':
+            return wordAt(ahead, "SECT");
+        case 'L':
+            return wordAt(ahead, "LINE");
+        default:
+            return false;
+    }
+}
+
+// The next '\' or '{' at or after from, or end.
+static std::size_t nextSpecial(const char* data, std::size_t from, std::size_t end) {
+    const void* backslash = std::memchr(data + from, '\\', end - from);
+    std::size_t stop =
+        backslash ? static_cast<std::size_t>(static_cast<const char*>(backslash) - data) : end;
+    const void* brace = std::memchr(data + from, '{', stop - from);
+    return brace ? static_cast<std::size_t>(static_cast<const char*>(brace) - data) : stop;
+}
+
 bool TemplateReader::atDelimiter() const {
-    unsigned char n = peekAt(0);
-    if (n == '\\') return peekAt(1) != '*';
-    return n == '\'' && peekAt(1) == '5' && (peekAt(2) == 'c' || peekAt(2) == 'C');
+    unsigned char ahead[3];
+    lookahead(3, ahead);
+    return delimiterAt(ahead);
 }
 
 bool TemplateReader::breakWordFollows() const {
-    unsigned char ahead[8];
-    lookahead(7, ahead);
-    for (std::string_view w : {"TROWD", "ROW", "CELL", "PAGE", "SECT", "LINE", "PAR"})
-        if (matchAt(ahead, w, true) && !isAsciiLetter(static_cast<char>(ahead[w.size()])))
-            return true;
-    return false;
+    unsigned char ahead[kBackslashLookahead];
+    lookahead(kBackslashLookahead, ahead);
+    return breakWordAt(ahead);
 }
 
 bool TemplateReader::rawGroupFollows() const {
-    for (const char* w : {"\\FIELD", "\\PICT", "\\OBJECT", "\\SHPRSLT"})
+    if (peekAt(0) != '\\') return false;
+    for (std::string_view w : {"\\FIELD", "\\PICT", "\\OBJECT", "\\SHPRSLT"})
         if (peekWord(0, w)) return true;
     return false;
 }
@@ -191,8 +236,7 @@ std::optional<std::string> TemplateReader::ScanToTag() {
         // Plain text runs to the next '\' or '{' and costs one merged record.
         std::size_t i = static_cast<std::size_t>(pos_ - 1), n = buffer_.size();
         const char* data = buffer_.data();
-        std::size_t j = i;
-        while (j < n && !kSpecial[static_cast<unsigned char>(data[j])]) ++j;
+        std::size_t j = nextSpecial(data, i, n);
         if (j > i) {
             pos_ = static_cast<std::int32_t>(j) + 1;
             stream_.writeTextCopy(pos_);
@@ -200,7 +244,12 @@ std::optional<std::string> TemplateReader::ScanToTag() {
         }
         int c = ReadChar();
         std::int32_t at = pos_ - 1;
-        if (c == '\\' && breakWordFollows()) lastBreak_ = at;
+        // One look at the bytes after a backslash serves every test below.
+        unsigned char ahead[kBackslashLookahead];
+        if (c == '\\') {
+            lookahead(kBackslashLookahead, ahead);
+            if (breakWordAt(ahead)) lastBreak_ = at;
+        }
         if (c == '{') {
             if (!fontSeen_ && peekWord(0, "\\FONTTBL")) {
                 readFontTable();
@@ -228,33 +277,34 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 continue;
             }
         } else if (c == '\\') {
-            if (peekWord(0, "TROWD")) {
+            const unsigned char first = ahead[0] & 0xDF;  // letters in upper case
+            if (first == 'T' && wordAt(ahead, "TROWD")) {
                 stream_.writeEmpty(Opcode::RowStart, at);
                 inRow_ = rowDefinition_ = true;
                 stream_.writeTextCopy(at + 1);
                 continue;
             }
-            if (peekWord(0, "ROW")) {
+            if (first == 'R' && wordAt(ahead, "ROW")) {
                 Advance(3);
                 stream_.writeTextCopy(pos_);
                 stream_.writeEmpty(Opcode::RowEnd, pos_);
                 inRow_ = rowDefinition_ = false;
                 continue;
             }
-            if (peekText(0, "INTBL", true)) {
+            if (first == 'I' && matchAt(ahead, "INTBL", true)) {
                 stream_.writeEmpty(Opcode::RowStart, at);
                 inRow_ = true;
                 stream_.writeTextCopy(at + 1);
                 continue;
             }
-            if (peekText(0, "PARD", true) && inRow_ && !rowDefinition_) {
+            if (first == 'P' && inRow_ && !rowDefinition_ && matchAt(ahead, "PARD", true)) {
                 Advance(4);
                 stream_.writeTextCopy(pos_);
                 stream_.writeEmpty(Opcode::RowEnd, pos_);
                 inRow_ = false;
                 continue;
             }
-            if (atDelimiter()) {
+            if (delimiterAt(ahead)) {
                 tagStart_ = at;
                 std::string raw;
                 bool closed = false;
