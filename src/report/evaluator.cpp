@@ -185,6 +185,9 @@ EvalEntry Evaluator::callUserFunction(int id, std::vector<EvalEntry>& args,
         case udfrTMemoryStream:
             result.stream = &stream;
             break;
+        case udfrTPicture:
+            result.picture = &stream;
+            break;
         default:
             throw EIllegalFunctionUse("Result type defined in function" + udf->Name() +
                                       " is not supported");
@@ -193,7 +196,8 @@ EvalEntry Evaluator::callUserFunction(int id, std::vector<EvalEntry>& args,
         udf->OnCalculate(run_.report, argList, static_cast<int>(argList.size()), result);
     if (udf->ResultType() == udfrTRwReportVariable)
         return EvalEntry::temporary(resultVariable.storedText(), resultVariable.Kind());
-    if (udf->ResultType() == udfrTMemoryStream)
+    // A picture's bytes travel like a stream's; the result kind tells the writer which.
+    if (udf->ResultType() == udfrTMemoryStream || udf->ResultType() == udfrTPicture)
         return {EvalEntry::Type::Stream, std::move(stream), VarKind::Unknown, nullptr, nullptr};
     return {};
 }

@@ -30,7 +30,7 @@ using TRwUDFArgs = std::vector<TRwReportVariable*>;
 struct TRwUDFResultObject {
     TRwReportVariable* variable = nullptr;  // udfrTRwReportVariable
     std::string* stream = nullptr;          // udfrTMemoryStream: bytes to insert
-    std::string* picture = nullptr;         // udfrTPicture: picture file bytes (left for pictures)
+    std::string* picture = nullptr;         // udfrTPicture: the bytes of a picture file
 };
 
 using TRwUDFOnCalculate = std::function<void(TRwBaseReport& sender, const TRwUDFArgs& args,
