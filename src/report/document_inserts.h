@@ -1,9 +1,9 @@
-// Seams for values that are not text: pictures (FIMG, graphic fields and
-// picture results) and inserted RTF documents (FRTF). Until a renderer is
-// installed, a picture file is reported as not loadable and an RTF document
-// is written as text, so no value is lost.
+// Values that are not text: pictures (FIMG, graphic fields and picture
+// results) and inserted RTF documents (FRTF). A subclass may render them
+// differently; the report keeps one instance from run to run.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,15 @@
 namespace quarnel {
 
 struct RunContext;
+class PictureRenderer;
 
 class DocumentInserts {
 public:
-    virtual ~DocumentInserts() = default;
+    DocumentInserts();
+    virtual ~DocumentInserts();
+    DocumentInserts(const DocumentInserts&) = delete;
+    DocumentInserts& operator=(const DocumentInserts&) = delete;
+
     // Writes the picture of a file; false when it cannot be loaded.
     virtual bool writePictureFile(RunContext& run, const std::string& fileName,
                                   const FormatSpec& format);
@@ -27,6 +32,13 @@ public:
                                    const FormatSpec& format);
     // Merges an RTF document into the output; keepLastPar keeps its final \par.
     virtual void insertDocument(RunContext& run, std::string_view document, bool keepLastPar);
+
+    // The screen's pixels per inch that pictures are drawn for (96 unless the display says
+    // otherwise).
+    void setScreenPixelsPerInch(int ppi);
+
+private:
+    std::unique_ptr<PictureRenderer> pictures_;
 };
 
 }  // namespace quarnel

@@ -12,6 +12,7 @@
 #include "core/dataset.h"
 #include "report/base_report.h"
 #include "report/document_inserts.h"
+#include "report/picture/image_format.h"
 #include "report/scans.h"
 
 namespace quarnel {
@@ -26,6 +27,8 @@ public:
     TRwOnScanEvent OnScanRecord;
     TRwOnScanEvent OnScanEof;
     bool DisableControls = true;
+    // Called for each picture before it is written, to size, scale or frame it.
+    TRwOnImageFormat OnImageFormat;
 
     // Runs and writes OutFile.
     virtual void Execute(const std::vector<Dataset*>& datasets);
