@@ -4,19 +4,15 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/textutil.h"
+
 namespace quarnel {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The part's integer, 0 when it is not wholly a number (or overflows).
 std::int64_t partValue(std::string_view part) {
-    part = trimmed(part);
+    part = trimBlanks(part);
     if (!part.empty() && part.front() == '+') part.remove_prefix(1);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);

@@ -4,20 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/textutil.h"
 #include "data/dataerror.h"
 
 namespace quarnel {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<bool> yesNo(std::string_view value) {
-    value = trimmed(value);
+    value = trimBlanks(value);
     if (equalsIgnoreCase(value, "YES") || equalsIgnoreCase(value, "TRUE") || value == "1")
         return true;
     if (equalsIgnoreCase(value, "NO") || equalsIgnoreCase(value, "FALSE") || value == "0")
@@ -37,7 +32,7 @@ std::optional<FileSourceKind> kindFromName(std::string_view name) {
 }  // namespace
 
 std::optional<char> delimiterFromFormat(std::string_view format) {
-    format = trimmed(format);
+    format = trimBlanks(format);
     if (equalsIgnoreCase(format, "TabDelimited")) return '\t';
     if (equalsIgnoreCase(format, "CSVDelimited")) return ',';
     if (startsWithIgnoreCase(format, "Delimited(") && format.size() >= 12 && format.back() == ')')
@@ -57,7 +52,7 @@ FileSourceOptions fileSourceOptions(const ConnectionString& cs) {
     std::string_view rest = properties;
     while (!rest.empty()) {
         std::size_t end = rest.find(';');
-        std::string_view item = trimmed(rest.substr(0, end));
+        std::string_view item = trimBlanks(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (item.empty()) continue;
         std::size_t equals = item.find('=');
@@ -70,8 +65,8 @@ FileSourceOptions fileSourceOptions(const ConnectionString& cs) {
             kindGiven = true;
             continue;
         }
-        std::string_view key = trimmed(item.substr(0, equals));
-        std::string_view value = trimmed(item.substr(equals + 1));
+        std::string_view key = trimBlanks(item.substr(0, equals));
+        std::string_view value = trimBlanks(item.substr(equals + 1));
         if (equalsIgnoreCase(key, "HDR")) options.header = yesNo(value);
         if (equalsIgnoreCase(key, "FMT")) format = value;
         if (equalsIgnoreCase(key, "CharacterSet")) options.characterSet = value;
@@ -90,7 +85,7 @@ FileSourceOptions fileSourceOptions(const ConnectionString& cs) {
         }
     }
     if (!format.empty()) {
-        options.fixedLength = equalsIgnoreCase(trimmed(format), "FixedLength");
+        options.fixedLength = equalsIgnoreCase(trimBlanks(format), "FixedLength");
         options.delimiter = delimiterFromFormat(format);
     }
     return options;

@@ -3,19 +3,13 @@
 
 #include <charconv>
 
+#include "core/textutil.h"
 #include "data/connectionstring.h"
 #include "data/filedata/file_source_options.h"
 
 namespace quarnel {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -26,7 +20,7 @@ std::string lowered(std::string_view text) {
 
 // The next word; a name may be in "quotes" or [brackets].
 std::string_view nextWord(std::string_view& rest) {
-    rest = trimmed(rest);
+    rest = trimBlanks(rest);
     if (rest.empty()) return {};
     char close = rest[0] == '"' ? '"' : rest[0] == '[' ? ']' : 0;
     std::string_view word;
@@ -108,7 +102,7 @@ SchemaIni SchemaIni::parse(std::string_view text) {
     };
     while (!text.empty()) {
         std::size_t end = text.find('\n');
-        std::string_view line = trimmed(text.substr(0, end));
+        std::string_view line = trimBlanks(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
@@ -120,8 +114,8 @@ SchemaIni SchemaIni::parse(std::string_view text) {
         }
         std::size_t equals = line.find('=');
         if (!current || equals == std::string_view::npos) continue;
-        applySetting(*current, columns, trimmed(line.substr(0, equals)),
-                     trimmed(line.substr(equals + 1)));
+        applySetting(*current, columns, trimBlanks(line.substr(0, equals)),
+                     trimBlanks(line.substr(equals + 1)));
     }
     flushColumns();
     return ini;

@@ -1,0 +1,16 @@
+// Small text helpers shared by the layers.
+#pragma once
+
+#include <string_view>
+
+namespace quarnel {
+
+// The text without spaces, tabs and line ends at either end.
+inline std::string_view trimBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace quarnel
