@@ -87,6 +87,14 @@ struct CanvasFixture {
         drop(target->viewport(), QPoint(10, y), makeFieldMimeData(*table(from), index));
     }
 
+    // Clienti and Ordini side by side, Clienti.id linked to Ordini.id_cliente.
+    TVQBLink& linkedPair() {
+        dropTable("Clienti", QPoint(20, 20));
+        dropTable("Ordini", QPoint(300, 60));
+        dropField("Clienti", 1, "Ordini", 2);
+        return *design.area().links().front();
+    }
+
     static void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                       Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, {});

@@ -150,10 +150,7 @@ void CanvasTest::duplicateLinkIsRefusedInEitherDirection() {
 
 void CanvasTest::linkMenuAnswersOnlyInsideTheBand() {
     CanvasFixture f;
-    f.dropTable("Clienti", QPoint(20, 20));
-    f.dropTable("Ordini", QPoint(300, 60));
-    f.dropField("Clienti", 1, "Ordini", 2);
-    TVQBLink& link = *f.design.area().links().front();
+    TVQBLink& link = f.linkedPair();
     VqbCanvasSurface* surface = f.area->surface();
     QMenu* menu = surface->linkMenu();
 
@@ -207,10 +204,7 @@ void CanvasTest::removingLinksKeepsMarksWhileAnotherLinkUsesTheField() {
 
 void CanvasTest::linkOptionsStoreOnlyOnOk() {
     CanvasFixture f;
-    f.dropTable("Clienti", QPoint(20, 20));
-    f.dropTable("Ordini", QPoint(300, 60));
-    f.dropField("Clienti", 1, "Ordini", 2);
-    TVQBLink& link = *f.design.area().links().front();
+    TVQBLink& link = f.linkedPair();
     VqbCanvasSurface* surface = f.area->surface();
 
     QStringList shown;
@@ -342,12 +336,9 @@ void CanvasTest::closingAPanelRemovesItsLinksMarksAndColumns() {
 
 void CanvasTest::movingAPanelStaysInsideTheCanvas() {
     CanvasFixture f;
-    f.dropTable("Clienti", QPoint(20, 20));
-    f.dropTable("Ordini", QPoint(300, 60));
-    f.dropField("Clienti", 1, "Ordini", 2);
+    const TVQBLink& link = f.linkedPair();
     VqbTablePanel* panel = f.panel("Clienti");
     TVQBTable& table = *f.table("Clienti");
-    const TVQBLink& link = *f.design.area().links().front();
     const int linkWidth = link.Width;
     VqbCanvasSurface* surface = f.area->surface();
     const QPoint grip(40, 6);

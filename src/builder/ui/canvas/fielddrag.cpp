@@ -2,6 +2,7 @@
 // item index and its panel's table name on two lines.
 #include "builder/ui/canvas/fielddrag.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 #include "builder/model/vqbarea.h"
@@ -29,6 +30,15 @@ QMimeData* makeFieldMimeData(const TVQBTable& table, int index) {
 
 bool isFieldDrag(const QMimeData* data) {
     return data && data->hasFormat(kVqbFieldMimeType);
+}
+
+bool answerDrag(QDropEvent* event, const char* mimeType) {
+    if (!event->mimeData() || !event->mimeData()->hasFormat(mimeType)) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    return true;
 }
 
 DraggedField fieldFromMimeData(const QMimeData* data, const TVQBArea& area) {

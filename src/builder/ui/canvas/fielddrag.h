@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QDropEvent;
 class QMimeData;
 
 namespace quarnel {
@@ -23,5 +24,9 @@ QMimeData* makeFieldMimeData(const TVQBTable& table, int index);
 // field drag or the panel is gone from the canvas.
 DraggedField fieldFromMimeData(const QMimeData* data, const TVQBArea& area);
 bool isFieldDrag(const QMimeData* data);
+
+// Accepts a drag or drop event that carries the type, ignores any other;
+// whether it was accepted.
+bool answerDrag(QDropEvent* event, const char* mimeType);
 
 }  // namespace quarnel

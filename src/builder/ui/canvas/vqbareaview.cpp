@@ -44,9 +44,6 @@ VqbAreaView::VqbAreaView(QueryDesign& design, QWidget* parent)
     : QScrollArea(parent), design_(design) {
     setObjectName("TVQBArea");
     setWidgetResizable(false);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    setPalette(grey);
     surface_ = new VqbCanvasSurface(*this, this);
     setWidget(surface_);
     design_.metrics = panelMetrics(*this);

@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "builder/model/querydesign.h"
+#include "builder/ui/canvas/fielddrag.h"
 #include "builder/ui/canvas/vqbareaview.h"
 #include "builder/ui/canvas/vqblinkview.h"
 
@@ -93,23 +94,16 @@ void VqbCanvasSurface::mousePressEvent(QMouseEvent* event) {
 }
 
 void VqbCanvasSurface::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(kVqbTableNameMimeType))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbTableNameMimeType);
 }
 
 void VqbCanvasSurface::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasFormat(kVqbTableNameMimeType))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbTableNameMimeType);
 }
 
 void VqbCanvasSurface::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasFormat(kVqbTableNameMimeType)) return event->ignore();
-    event->acceptProposedAction();
-    dropTableName(event->mimeData(), event->position().toPoint());
+    if (answerDrag(event, kVqbTableNameMimeType))
+        dropTableName(event->mimeData(), event->position().toPoint());
 }
 
 bool VqbCanvasSurface::dropTableName(const QMimeData* data, QPoint at) {

@@ -85,23 +85,16 @@ void VqbFieldList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VqbFieldList::dragEnterEvent(QDragEnterEvent* event) {
-    if (isFieldDrag(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbFieldMimeType);
 }
 
 void VqbFieldList::dragMoveEvent(QDragMoveEvent* event) {
-    if (isFieldDrag(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbFieldMimeType);
 }
 
 void VqbFieldList::dropEvent(QDropEvent* event) {
-    if (!isFieldDrag(event->mimeData())) return event->ignore();
-    event->acceptProposedAction();
-    dropField(event->mimeData(), event->position().toPoint());
+    if (answerDrag(event, kVqbFieldMimeType))
+        dropField(event->mimeData(), event->position().toPoint());
 }
 
 bool VqbFieldList::dropField(const QMimeData* data, QPoint at) {

@@ -82,6 +82,17 @@ VqbGridView::VqbGridView(QueryDesign& design, QWidget* parent)
     rebuild();
 }
 
+QMenu* VqbGridView::cellMenu(const char* name, std::function<void(int tag)> apply) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    connect(menu, &QMenu::triggered, this, [this, apply](QAction* action) {
+        apply(action->data().toInt());
+        rebuild();
+        changed();
+    });
+    return menu;
+}
+
 void VqbGridView::buildMenus() {
     mnuTbl_ = new QMenu(this);
     mnuTbl_->setObjectName("mnuTbl");
@@ -91,50 +102,26 @@ void VqbGridView::buildMenus() {
         changed(true);
     });
 
-    mnuShow_ = new QMenu(this);
-    mnuShow_->setObjectName("mnuShow");
+    TVQBGrid& grid = design_.grid();
+    mnuShow_ = cellMenu("mnuShow", [&grid](int) { grid.toggleShow(); });
     addCheckable(mnuShow_, "Show", 0, nullptr);
-    connect(mnuShow_, &QMenu::triggered, this, [this] {
-        design_.grid().toggleShow();
-        rebuild();
-        changed();
-    });
-
-    mnuGroup_ = new QMenu(this);
-    mnuGroup_->setObjectName("mnuGroup");
+    mnuGroup_ = cellMenu("mnuGroup", [&grid](int) { grid.toggleGroup(); });
     addCheckable(mnuGroup_, "Group", 0, nullptr);
-    connect(mnuGroup_, &QMenu::triggered, this, [this] {
-        design_.grid().toggleGroup();
-        rebuild();
-        changed();
-    });
 
-    mnuSort_ = new QMenu(this);
-    mnuSort_->setObjectName("mnuSort");
+    mnuSort_ = cellMenu("mnuSort", [&grid](int tag) { grid.chooseSort(tag); });
     auto* sortGroup = new QActionGroup(mnuSort_);
     addCheckable(mnuSort_, "Non ordinare", 1, sortGroup);
     mnuSort_->addSeparator();
     addCheckable(mnuSort_, "Ascendente", 2, sortGroup);
     addCheckable(mnuSort_, "Discendente", 3, sortGroup);
-    connect(mnuSort_, &QMenu::triggered, this, [this](QAction* action) {
-        design_.grid().chooseSort(action->data().toInt());
-        rebuild();
-        changed();
-    });
 
-    mnuFunc_ = new QMenu(this);
-    mnuFunc_->setObjectName("mnuFunc");
+    mnuFunc_ = cellMenu("mnuFunc", [&grid](int tag) { grid.chooseFunction(tag); });
     auto* funcGroup = new QActionGroup(mnuFunc_);
     addCheckable(mnuFunc_, "Nessuna funzione", 1, funcGroup);
     mnuFunc_->addSeparator()->setEnabled(false);
     int tag = 2;
     for (const char* caption : {"Average", "Count", "Maximum", "Minimum", "Sum"})
         addCheckable(mnuFunc_, caption, tag++, funcGroup);
-    connect(mnuFunc_, &QMenu::triggered, this, [this](QAction* action) {
-        design_.grid().chooseFunction(action->data().toInt());
-        rebuild();
-        changed();
-    });
 }
 
 void VqbGridView::rebuild() {
@@ -249,16 +236,11 @@ bool VqbGridView::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!isFieldDrag(drag->mimeData())) return false;
-            drag->acceptProposedAction();
-            return true;
-        }
+        case QEvent::DragMove:
+            return answerDrag(static_cast<QDropEvent*>(event), kVqbFieldMimeType);
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!isFieldDrag(drop->mimeData())) return false;
-            drop->acceptProposedAction();
+            if (!answerDrag(drop, kVqbFieldMimeType)) return false;
             dropField(drop->mimeData(), columnAt(widget->mapTo(this, drop->position().toPoint())));
             return true;
         }
@@ -281,23 +263,17 @@ bool VqbGridView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VqbGridView::dragEnterEvent(QDragEnterEvent* event) {
-    if (isFieldDrag(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbFieldMimeType);
 }
 
 void VqbGridView::dragMoveEvent(QDragMoveEvent* event) {
-    if (isFieldDrag(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    answerDrag(event, kVqbFieldMimeType);
 }
 
 void VqbGridView::dropEvent(QDropEvent* event) {
-    if (!isFieldDrag(event->mimeData())) return event->ignore();
-    event->acceptProposedAction();
-    dropField(event->mimeData(), columnAt(viewport()->mapTo(this, event->position().toPoint())));
+    if (answerDrag(event, kVqbFieldMimeType))
+        dropField(event->mimeData(),
+                  columnAt(viewport()->mapTo(this, event->position().toPoint())));
 }
 
 bool VqbGridView::dropField(const QMimeData* data, int column) {

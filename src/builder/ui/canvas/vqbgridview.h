@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
 
 class QMenu;
 class QMimeData;
@@ -65,6 +66,8 @@ protected:
 
 private:
     void buildMenus();
+    // A cell menu whose items apply their tag to the model.
+    QMenu* cellMenu(const char* name, std::function<void(int tag)> apply);
     void openMenu(QMenu* menu, QPoint globalPos);
     void changed(bool checksToo = false);
     void onSectionMoved(int logical, int oldVisual, int newVisual);
