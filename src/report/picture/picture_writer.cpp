@@ -129,10 +129,18 @@ void PictureWriter::write(std::string& out, HeaderTables& tables,
         appendNumber(out, roundHalfEven(format.PixelHeight * kHimetricPerPixel));
         out += "\\wmetafile8";
     } else {
-        appendNumber(out, roundHalfEven(format.WidthMM * 5669 / 100));
+        long long picw = roundHalfEven(format.WidthMM * 5669 / 100);
+        long long pich = roundHalfEven(format.HeightMM * 5669 / 100);
+        appendNumber(out, picw);
         out += "\\pich";
-        appendNumber(out, roundHalfEven(format.HeightMM * 5669 / 100));
+        appendNumber(out, pich);
         out += "\\emfblip";
+        // The sizes above are twips, where readers that go by the RTF
+        // standard take hundredths of a millimetre; the goal words say twips.
+        out += "\\picwgoal";
+        appendNumber(out, picw);
+        out += "\\pichgoal";
+        appendNumber(out, pich);
     }
     out += borderWord(format.BorderStyle);
 

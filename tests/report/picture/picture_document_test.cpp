@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kHeader100x50 =
     "{\\pict\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
-    "\\picw1500\\pich750\\emfblip\\bin";
+    "\\picw1500\\pich750\\emfblip\\picwgoal1500\\pichgoal750\\bin";
 
 class PictureDocumentTest : public ReportTest {
 protected:
@@ -96,7 +96,7 @@ TEST_F(PictureDocumentTest, HandlerBordersAndTheirColours) {
         SCOPED_TRACE(c.name);
         report.OnImageFormat = [&](int, TRwImageFormat& f) { c.handler(f); };
         std::string out = document(tag("FIMG(pic)"));
-        std::string start = "\\emfblip";
+        std::string start = "\\emfblip\\picwgoal1500\\pichgoal750";
         auto at = out.find(start);
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(out.substr(at + start.size(), c.words.size() + 4), c.words + "\\bin");
@@ -142,7 +142,7 @@ TEST_F(PictureDocumentTest, HexadecimalDataIsTwoUpperCaseDigitsPerByte) {
     std::string binary = binaryData(document(tag("FIMG(pic)")));
     report.Options.exclude(eoGraphicsBinary);
     std::string out = document(tag("FIMG(pic)"));
-    std::string start = "\\emfblip ";
+    std::string start = "\\emfblip\\picwgoal1500\\pichgoal750 ";
     auto at = out.find(start);
     ASSERT_NE(at, std::string::npos);
     auto end = out.find("\r}", at);
