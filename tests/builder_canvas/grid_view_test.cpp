@@ -248,7 +248,8 @@ void GridViewTest::starColumnAndEmptyGridAnswerOnlyAsAllowed() {
 void GridViewTest::removingAColumnUnchecksTheFieldUnlessShownElsewhere() {
     GridFixture f;
     // nome dropped on the grid once more: two columns show it.
-    QVERIFY(f.grid->dropField(makeFieldMimeData(*f.table("Clienti"), 2), -1));
+    const std::unique_ptr<QMimeData> nome(makeFieldMimeData(*f.table("Clienti"), 2));
+    QVERIFY(f.grid->dropField(nome.get(), -1));
     QCOMPARE(f.grid->columnCount(), 4);
     QSignalSpy checks(f.grid, &VqbGridView::fieldChecksChanged);
 
