@@ -96,24 +96,49 @@ bool parseIsoDateTime(std::string_view text, DateTime& out) {
     return true;
 }
 
+namespace {
+
+char* putDigits(char* out, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+    return out + count;
+}
+
+}  // namespace
+
+std::size_t writeIsoDateTime(DateTime value, FieldKind kind, char (&out)[kIsoDateTimeSize]) {
+    const DateParts date = decodeDate(value);
+    const TimeParts time = decodeTime(value);
+    char* end = out;
+    if (kind != FieldKind::Time) {
+        if (date.year >= 0 && date.year <= 9999) {
+            end = putDigits(end, date.year, 4);
+            *end++ = '-';
+            end = putDigits(end, date.month, 2);
+            *end++ = '-';
+            end = putDigits(end, date.day, 2);
+        } else {
+            // Beyond four digits: printf shows the sign and every digit.
+            end +=
+                std::snprintf(out, sizeof out, "%04d-%02d-%02d", date.year, date.month, date.day);
+        }
+        if (kind == FieldKind::Date) return static_cast<std::size_t>(end - out);
+        *end++ = ' ';
+    }
+    end = putDigits(end, time.hour, 2);
+    *end++ = ':';
+    end = putDigits(end, time.minute, 2);
+    *end++ = ':';
+    end = putDigits(end, time.second, 2);
+    if (time.millisecond != 0) {
+        *end++ = '.';
+        end = putDigits(end, time.millisecond, 3);
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
 std::string formatIsoDateTime(DateTime value, FieldKind kind) {
-    DateParts date = decodeDate(value);
-    TimeParts time = decodeTime(value);
-    char buffer[40];
-    if (kind == FieldKind::Time) {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-    } else if (kind == FieldKind::Date) {
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
-                      date.day, time.hour, time.minute, time.second);
-    }
-    std::string text(buffer);
-    if (kind != FieldKind::Date && time.millisecond != 0) {
-        std::snprintf(buffer, sizeof buffer, ".%03d", time.millisecond);
-        text += buffer;
-    }
-    return text;
+    char buffer[kIsoDateTimeSize];
+    return std::string(buffer, writeIsoDateTime(value, kind, buffer));
 }
 
 DateTime dateTimeFromJulianDay(double julianDay) {

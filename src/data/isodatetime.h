@@ -14,6 +14,10 @@ namespace quarnel {
 bool parseIsoDateTime(std::string_view text, DateTime& out);
 // The form a column of the kind stores: date, time or both (milliseconds only when set).
 std::string formatIsoDateTime(DateTime value, FieldKind kind);
+// The same form written into a buffer, for loops that should not allocate;
+// returns its length.
+constexpr std::size_t kIsoDateTimeSize = 48;
+std::size_t writeIsoDateTime(DateTime value, FieldKind kind, char (&out)[kIsoDateTimeSize]);
 
 // SQLite's numeric conventions: REAL as a Julian day number, INTEGER as Unix seconds.
 DateTime dateTimeFromJulianDay(double julianDay);
