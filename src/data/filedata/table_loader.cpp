@@ -111,9 +111,9 @@ void TableLoader::setBytesCopied(int column, const void* data, std::size_t size)
 }
 
 void TableLoader::setDateTime(int column, DateTime value, FieldKind kind) {
-    std::string text = formatIsoDateTime(value, kind);
-    check(sqlite3_bind_text(insert_, column + 1, text.data(), static_cast<int>(text.size()),
-                            SQLITE_TRANSIENT));
+    char text[kIsoDateTimeSize];
+    const std::size_t length = writeIsoDateTime(value, kind, text);
+    check(sqlite3_bind_text(insert_, column + 1, text, static_cast<int>(length), SQLITE_TRANSIENT));
 }
 
 void TableLoader::endRow() {
