@@ -97,11 +97,19 @@ void GridViewTest::showsTheModelWithRowTitles() {
     QCOMPARE(f.grid->item(0, 2)->text(), QString("Ordini"));
     QCOMPARE(f.grid->item(1, 2)->text(), QString("Show"));
     QCOMPARE(f.grid->columnWidth(2), f.design.grid().columnWidth(3));
-    // Widths follow the wider of field and table name in the grid's font.
-    QCOMPARE(f.design.grid().columnWidth(3),
-             std::max(f.grid->fontMetrics().horizontalAdvance("importo"),
-                      f.grid->fontMetrics().horizontalAdvance("Ordini")) +
-                 8);
+    // Widths follow the wider of field and table name in the grid's font,
+    // also after the window changed it.
+    auto fitted = [&](const char* field, const char* table) {
+        const QFontMetrics fm = f.grid->fontMetrics();
+        return std::max(fm.horizontalAdvance(field), fm.horizontalAdvance(table)) + 8;
+    };
+    QCOMPARE(f.design.grid().columnWidth(3), fitted("importo", "Ordini"));
+    QFont big = f.window.font();
+    big.setPointSize(big.pointSize() * 3);
+    f.window.setFont(big);
+    f.list("Ordini")->item(2)->setCheckState(Qt::Checked);
+    QCOMPARE(f.grid->columnWidth(3), fitted("id_cliente", "Ordini"));
+    QVERIFY(f.grid->columnWidth(3) > f.grid->columnWidth(2));
 }
 
 void GridViewTest::onlyWhereAndLabelCellsTakeTheSelection() {

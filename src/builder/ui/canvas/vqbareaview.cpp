@@ -137,6 +137,11 @@ void VqbAreaView::updateExtent() {
     surface_->resize(right, bottom);
 }
 
+void VqbAreaView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) design_.metrics = panelMetrics(*this);
+}
+
 void VqbAreaView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     updateExtent();

@@ -72,6 +72,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Panel sizes are measured in the view's current font.
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class VqbCanvasSurface;

@@ -72,10 +72,7 @@ VqbGridView::VqbGridView(QueryDesign& design, QWidget* parent)
     viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
 
-    design_.grid().setTextWidth([fm = fontMetrics()](std::string_view text) {
-        return fm.horizontalAdvance(
-            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    });
+    measureInFont();
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &VqbGridView::onSectionMoved);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &VqbGridView::onSectionResized);
     buildMenus();
@@ -91,6 +88,18 @@ QMenu* VqbGridView::cellMenu(const char* name, std::function<void(int tag)> appl
         changed();
     });
     return menu;
+}
+
+void VqbGridView::measureInFont() {
+    design_.grid().setTextWidth([fm = fontMetrics()](std::string_view text) {
+        return fm.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
+}
+
+void VqbGridView::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) measureInFont();
 }
 
 void VqbGridView::buildMenus() {

@@ -60,12 +60,15 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
+    // Column widths are measured in the grid's current font.
+    void measureInFont();
     // A cell menu whose items apply their tag to the model.
     QMenu* cellMenu(const char* name, std::function<void(int tag)> apply);
     void openMenu(QMenu* menu, QPoint globalPos);
