@@ -17,6 +17,11 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
     return bytes.substr(0, magic.size()) == magic;
 }
 
+// The bytes at a place, empty past the end.
+std::string_view bytesAt(std::string_view bytes, std::size_t at, std::size_t count) {
+    return at <= bytes.size() ? bytes.substr(at, count) : std::string_view();
+}
+
 // Databases of the original platform stored graphic fields behind an
 // eight-byte header (01 00 00 00 and the size); the bitmap follows it.
 std::string_view withoutGraphicHeader(std::string_view bytes) {
@@ -56,10 +61,10 @@ PictureFormat sniffPictureFormat(std::string_view bytes) {
     if (startsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
         startsWith(bytes, std::string_view("\0\0\2\0", 4)))
         return PictureFormat::Icon;
-    if (startsWith(bytes, "RIFF") && bytes.substr(8, 4) == "ACON")
+    if (startsWith(bytes, "RIFF") && bytesAt(bytes, 8, 4) == "ACON")
         return PictureFormat::AnimatedCursor;
     if (startsWith(bytes, "\xD7\xCD\xC6\x9A")) return PictureFormat::Wmf;
-    if (startsWith(bytes, std::string_view("\1\0\0\0", 4)) && bytes.substr(40, 4) == " EMF")
+    if (startsWith(bytes, std::string_view("\1\0\0\0", 4)) && bytesAt(bytes, 40, 4) == " EMF")
         return PictureFormat::Emf;
     // Pictures wrapped in something else that still name their kind early on.
     std::string_view head = bytes.substr(0, 20);

@@ -93,6 +93,8 @@ TEST(PictureDecoder, BrokenPicturesFailAsInvalid) {
         {"truncated gif", gif.substr(0, 30)},
         {"jpeg signature only", "\xFF\xD8\xFF\xE0"},
         {"bmp too large", hugeBmp},
+        {"shorter than a metafile header", std::string("\x01\0\0\0 EMF", 8)},
+        {"shorter than a cursor header", "RIFF"},
     };
     PictureImage image;
     for (const auto& [name, bytes] : cases)

@@ -135,7 +135,8 @@ inline std::string makePng(int w, int h, bool alpha = false) {
     return s;
 }
 
-inline std::string makeJpeg(int w, int h, int quality = 90) {
+// A JPEG of the given RGB pixels (three bytes a pixel, top row first).
+inline std::string encodeJpeg(const std::vector<std::uint8_t>& px, int w, int h, int quality) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -150,9 +151,9 @@ inline std::string makeJpeg(int w, int h, int quality = 90) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> px = patternRgb(w, h, 3);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = px.data() + info.next_scanline * static_cast<std::size_t>(w) * 3;
+        auto row =
+            const_cast<JSAMPROW>(px.data() + info.next_scanline * static_cast<std::size_t>(w) * 3);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -160,6 +161,10 @@ inline std::string makeJpeg(int w, int h, int quality = 90) {
     std::string s(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
     return s;
+}
+
+inline std::string makeJpeg(int w, int h, int quality = 90) {
+    return encodeJpeg(patternRgb(w, h, 3), w, h, quality);
 }
 
 inline int gifWrite(GifFileType* gif, const GifByteType* data, int length) {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and runs the picture benchmark: a scan writing one 200 x 200 JPEG per
+# record over 1,000 records, against decoding that JPEG 1,000 times with
+# libjpeg, interleaved in the same run; prints the time per picture of each,
+# the ratio (goal <= 3) and the machine's load.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BUILD_DIR:-build/bench-report}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_GUI=OFF >/dev/null
+cmake --build "$build" -j2 --target bench_picture
+json=$(mktemp)
+"$build/bench/report/bench_picture" --benchmark_format=json --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving=true >"$json"
+python3 - "$json" <<'PY'
+import json, statistics, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration":
+        runs.setdefault(b["run_name"], []).append(b["real_time"])
+scan = statistics.median(runs["BM_PictureScan/min_time:2.000"])
+decode = statistics.median(runs["BM_LibjpegDecode/min_time:2.000"])
+print(f"per picture: report scan {scan:.3f} us, libjpeg decode {decode:.3f} us: "
+      f"ratio {scan / decode:.2f} (goal <= 3)")
+PY
+uptime
+rm -f "$json"
