@@ -8,6 +8,8 @@ namespace quarnel {
 
 Connection& ConnectionSchema::requireConnection() const {
     if (!connection_) throw VqbDatabaseError("Nessuna connessione al database.");
+    // Like an ADO connection, a closed one opens when the builder first needs it.
+    if (!connection_->isOpen()) connection_->open();
     return *connection_;
 }
 
