@@ -20,3 +20,10 @@ install(CODE "
 ")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quarnel.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The PNG renderings (packaging/render-icons.sh) for menus and docks that
+# take no SVG, one per hicolor size.
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/quarnel-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME quarnel.png)
+endforeach()

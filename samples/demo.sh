@@ -9,6 +9,11 @@ build=$(cd "$1" && pwd)
 quarnel=$build/bin/quarnel
 home=${QUARNEL_HOME:-$repo/build/demo-home}
 
+# The default home is ours: made again when an older generator made it.
+if [ -z "${QUARNEL_HOME:-}" ] && [ -f "$home/data.db" ] &&
+    [ "$(cat "$home/demo-version" 2>/dev/null)" != "$("$build/bin/quarnel-demo" --version)" ]; then
+    rm -rf "$home"
+fi
 [ -f "$home/data.db" ] || "$build/bin/quarnel-demo" "$home"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -41,21 +46,15 @@ step_export() {
     done
 }
 
-# The customer list print model, filled by the report engine into temp/.
-step_report() {
-    mkdir -p "$home/temp"
-    "$quarnel" --home "$home" --locale it-IT report \
-        --template "$repo/samples/templates/elenco-clienti.rtf" \
-        --out "$home/temp/elenco-clienti.doc" \
-        --connection "Provider=SQLite;Data Source=$home/vendite.db" \
-        --sql "SELECT c.ragione_sociale, ci.nome AS citta, c.cliente_dal, c.fido, c.attivo
-               FROM clienti c LEFT JOIN citta ci ON ci.id = c.citta_id
-               ORDER BY c.ragione_sociale" \
-        --date-var data
-    echo "  $home/temp/elenco-clienti.doc"
+# "Stampa dati" of the two print models: each fills a document in temp/.
+step_print() {
+    "$quarnel" --home "$home" --locale it-IT print "$group" "$database" "Clienti per città" \
+        --model "Elenco clienti" | sed 's/^/  /'
+    "$quarnel" --home "$home" --locale it-IT print "$group" "$database" "Prodotti con foto" \
+        --model "Catalogo con foto" | sed 's/^/  /'
 }
 
-steps=(catalogue export report)
+steps=(catalogue export print)
 
 mkdir -p "$out"
 for step in "${steps[@]}"; do

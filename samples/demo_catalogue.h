@@ -1,5 +1,6 @@
-// The demo catalogue: group "Demo" with the sales database and its saved
-// queries, written through the catalogue row sets as the program does.
+// The demo catalogue: group "Demo" with the sales database and the file
+// databases, their designed queries and print models, written through the
+// catalogue row sets as the program does.
 #pragma once
 
 #include <filesystem>
@@ -11,14 +12,25 @@ namespace quarnel::demo {
 inline constexpr const char* kDemoGroup = "Demo";
 inline constexpr const char* kDemoDatabase = "Vendite (demo)";
 
-struct DemoQuery {
-    const char* name;
-    std::vector<const char*> lines;
+struct DemoPrintModel {
+    std::string name;
+    std::string file;
 };
 
-const std::vector<DemoQuery>& demoQueries();
+struct DemoQuery {
+    std::string name;
+    std::string sql;
+    std::string structure;
+    std::vector<DemoPrintModel> models;
+};
 
-// Adds the group's database (on salesDb) and its queries to HOME/data.db.
-void addDemoCatalogue(const std::filesystem::path& home, const std::filesystem::path& salesDb);
+struct DemoDatabase {
+    std::string name;
+    std::string connection;
+    std::vector<DemoQuery> queries;
+};
+
+// Adds the databases with their queries and print models to HOME/data.db.
+void addDemoCatalogue(const std::filesystem::path& home, const std::vector<DemoDatabase>& databases);
 
 }  // namespace quarnel::demo

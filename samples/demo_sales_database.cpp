@@ -28,7 +28,7 @@ CREATE TABLE ordini (id INTEGER PRIMARY KEY, cliente_id INTEGER REFERENCES clien
   data_ordine DATE, data_consegna DATETIME, consegnato BOOLEAN, note MEMO);
 CREATE TABLE righe_ordine (id INTEGER PRIMARY KEY, ordine_id INTEGER REFERENCES ordini(id),
   prodotto_id INTEGER REFERENCES prodotti(id), quantita INTEGER, prezzo_unitario CURRENCY,
-  sconto REAL);
+  sconto REAL, importo CURRENCY);
 )";
 
 struct City {
@@ -243,6 +243,15 @@ void insertCustomers(Db& db, Sequence& seq, SalesCounts& counts) {
     }
 }
 
+// Every product has a photo, PNG and JPEG in turn so that reports show
+// each kind; the colours follow the product so the pictures tell apart.
+std::string productPhoto(int id) {
+    const auto channel = [id](int step) { return static_cast<std::uint8_t>(40 + id * step % 200); };
+    const Rgb from{channel(37), channel(53), channel(71)};
+    const Rgb to{240, 240, 250};
+    return id % 3 == 1 ? makeJpeg(32, from, to) : makePng(32, from, to);
+}
+
 void insertProducts(Db& db, Sequence& seq, SalesCounts& counts) {
     Insert insert(
         db,
@@ -258,10 +267,7 @@ void insertProducts(Db& db, Sequence& seq, SalesCounts& counts) {
         insert.text(4, product.category);
         insert.real(5, product.price);
         insert.integer(6, seq.chance(85) ? 1 : 0);
-        // A photo for a few products: PNG and JPEG both, so reports show each kind.
-        if (id == 1) insert.blob(7, makePng(16, {20, 60, 200}, {240, 240, 255}));
-        if (id == 7) insert.blob(7, makeJpeg(16, {200, 40, 40}, {250, 220, 120}));
-        if (id == 13) insert.blob(7, makePng(24, {60, 140, 60}, {230, 250, 200}));
+        insert.blob(7, productPhoto(id));
         insert.run();
     }
 }
@@ -273,8 +279,8 @@ void insertOrders(Db& db, Sequence& seq, SalesCounts& counts) {
         "VALUES (?, ?, ?, ?, ?, ?)");
     Insert line(
         db,
-        "INSERT INTO righe_ordine (id, ordine_id, prodotto_id, quantita, prezzo_unitario, sconto) "
-        "VALUES (?, ?, ?, ?, ?, ?)");
+        "INSERT INTO righe_ordine (id, ordine_id, prodotto_id, quantita, prezzo_unitario, sconto, "
+        "importo) VALUES (?, ?, ?, ?, ?, ?, ?)");
     constexpr const char* kNotes[] = {"Consegna al piano terra", "Chiamare prima di passare",
                                       "Fattura a fine mese", "Imballo regalo, grazie!"};
     for (int id = 1; id <= 1500; ++id) {
@@ -296,9 +302,14 @@ void insertOrders(Db& db, Sequence& seq, SalesCounts& counts) {
             line.integer(1, ++counts.lines);
             line.integer(2, id);
             line.integer(3, 1 + (&product - kProducts));
-            line.integer(4, 1 + seq.below(12));
-            line.real(5, cents(product.price * (seq.chance(20) ? 0.95 : 1.0)));
-            line.real(6, seq.chance(15) ? 0.1 : 0.0);
+            const int quantity = 1 + seq.below(12);
+            const double price = cents(product.price * (seq.chance(20) ? 0.95 : 1.0));
+            const double discount = seq.chance(15) ? 0.1 : 0.0;
+            line.integer(4, quantity);
+            line.real(5, price);
+            line.real(6, discount);
+            // Stored so that a builder design can sum it (the grid sums fields only).
+            line.real(7, cents(quantity * price * (1 - discount)));
             line.run();
         }
     }
