@@ -2,7 +2,10 @@
 // ORDER BY, field kinds, memo texts and pictures, and dates before 1900.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "data/dataerror.h"
+#include "data/filedata/file_sources.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {
@@ -69,6 +72,44 @@ TEST_F(AccessSourceTest, DatesOutsideTheUsualRangeAndMemoLineBreaks) {
     EXPECT_EQ(seen[0], "1|2021-12-02|Hello");
     EXPECT_EQ(seen[1].substr(0, 7), "2|9999-");
     EXPECT_EQ(seen[5], "6|2021-12-02|New line\r\nin field");
+}
+
+// libmdb's value buffer made smaller than every memo and picture of the
+// sample: the values still come in whole, as the file holds them.
+TEST_F(AccessSourceTest, MemosAndPicturesAreReadInFullWhateverLibmdbsBuffer) {
+    FileSourceOptions options;
+    options.kind = FileSourceKind::Access;
+    options.path = (std::filesystem::path(QUARNEL_TESTDATA_DIR) / "access" / "nwind.mdb").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    loadAccessSource(db, options, 64);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT EmployeeID, Notes, Photo, LastName, ReportsTo "
+                                 "FROM Employees ORDER BY EmployeeID",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    // Note lengths and picture sizes as the file stores them.
+    const std::size_t noteLengths[] = {175, 448, 239, 218, 448, 324, 285, 151, 95};
+    for (std::size_t i = 0; i < std::size(noteLengths); ++i) {
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const std::string note(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        EXPECT_EQ(note.size(), noteLengths[i]) << "employee " << i + 1;
+        const auto* photo = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 2));
+        EXPECT_EQ(sqlite3_column_bytes(stmt, 2), i == 2 ? 21722 : 21626) << "employee " << i + 1;
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo[0], 0x15);  // the OLE object header
+        EXPECT_EQ(photo[1], 0x1C);
+        if (i == 1) {
+            EXPECT_TRUE(note.starts_with("Andrew received his BTS commercial in")) << note;
+            EXPECT_TRUE(note.ends_with("the Pacific Rim Importers Association.")) << note;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)), "Fuller");
+            EXPECT_EQ(sqlite3_column_type(stmt, 4), SQLITE_NULL);  // Fuller reports to no one
+        }
+    }
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 TEST_F(AccessSourceTest, NotAnAccessFileIsAClearError) {

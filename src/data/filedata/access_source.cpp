@@ -20,11 +20,9 @@ namespace quarnel {
 
 namespace {
 
-// What libmdb copies of one value at most: memo texts longer than this would
-// be cut, so the buffers are large, within a budget for wide tables.
-constexpr std::size_t kMaxBindSize = 4u << 20;
-constexpr std::size_t kBindBudget = 8u << 20;
-constexpr std::size_t kMinBindSize = 64u << 10;
+bool isLongValue(const MdbColumn& column) {
+    return column.col_type == MDB_MEMO || column.col_type == MDB_OLE;
+}
 
 std::string declaredType(const MdbColumn& column) {
     switch (column.col_type) {
@@ -129,39 +127,86 @@ void storeValue(TableLoader& loader, int index, MdbHandle* mdb, MdbColumn* colum
                 return loader.setDateTime(index, when, FieldKind::DateTime);
             return loader.setText(index, value);
         }
-        case MDB_OLE: {
-            std::size_t size = 0;
-            void* data = mdb_ole_read_full(mdb, column, &size);
-            if (!data) return loader.setNull(index);
-            loader.setBytesCopied(index, data, size);
-            std::free(data);
-            return;
-        }
         default:
             return loader.setText(index, value);
     }
 }
 
-void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry) {
+// Memo texts and OLE objects are read from their own pages in full, in
+// chunks, rather than through libmdb's bound buffer, which would cut them at
+// its size. The buffers live as long as the table, so rows reuse them.
+class LongValueReader {
+public:
+    explicit LongValueReader(MdbHandle* mdb)
+        : mdb_(mdb), chunk_(static_cast<std::size_t>(mdb->fmt->pg_size)) {}
+
+    // The raw bytes of the column's current value; false when it is null.
+    bool read(MdbColumn* column, std::string& out) {
+        out.clear();
+        if (column->cur_value_len < MDB_MEMO_OVERHEAD || column->cur_value_start < 0 ||
+            static_cast<std::size_t>(column->cur_value_start) + MDB_MEMO_OVERHEAD >
+                sizeof mdb_->pg_buf)
+            return false;
+        unsigned char header[MDB_MEMO_OVERHEAD];
+        std::memcpy(header, mdb_->pg_buf + column->cur_value_start, sizeof header);
+        // The length in the header bounds the chain, so a damaged file cannot loop.
+        const std::size_t declared =
+            (static_cast<std::size_t>(header[0]) | static_cast<std::size_t>(header[1]) << 8 |
+             static_cast<std::size_t>(header[2]) << 16 |
+             static_cast<std::size_t>(header[3] & 0x3f) << 24);
+        column->bind_ptr = chunk_.data();
+        std::size_t length = mdb_ole_read(mdb_, column, header, chunk_.size());
+        while (length > 0 && length <= chunk_.size() && out.size() < declared) {
+            out.append(chunk_.data(), std::min(length, declared - out.size()));
+            length = mdb_ole_read_next(mdb_, column, header);
+        }
+        column->bind_ptr = nullptr;
+        return true;
+    }
+
+    // A memo's text in UTF-8, from Access's compressed UCS-2 (or the code
+    // page of older files).
+    std::string_view text(const std::string& raw, std::string& out) {
+        out.resize(raw.size() * 3 + 4);
+        const int length = mdb_unicode2ascii(mdb_, raw.data(), raw.size(), out.data(), out.size());
+        return std::string_view(out.data(), static_cast<std::size_t>(std::max(length, 0)));
+    }
+
+private:
+    MdbHandle* mdb_;
+    std::vector<char> chunk_;
+};
+
+void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t bindSize) {
     TableDef table(entry);
     const unsigned count = table.get()->num_cols;
     if (count == 0) return;
     std::vector<LoadColumn> columns;
-    for (unsigned i = 0; i < count; ++i)
+    std::vector<unsigned> shortColumns;
+    std::vector<unsigned> longColumns;
+    for (unsigned i = 0; i < count; ++i) {
         columns.push_back({table.column(i)->name, declaredType(*table.column(i))});
+        (isLongValue(*table.column(i)) ? longColumns : shortColumns).push_back(i);
+    }
 
-    const std::size_t bindSize =
-        std::clamp<std::size_t>(kBindBudget / count, kMinBindSize, kMaxBindSize);
+    // Long values stay unbound: libmdb would convert them at every fetch.
     mdb_set_bind_size(mdb, bindSize);
-    std::vector<std::vector<char>> buffers(count, std::vector<char>(bindSize + 1));
+    std::vector<std::vector<char>> buffers(count);
     std::vector<int> lengths(count);
-    for (unsigned i = 0; i < count; ++i)
+    for (unsigned i : shortColumns) {
+        buffers[i].resize(bindSize + 1);
         mdb_bind_column(table.get(), static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+    }
+    LongValueReader longValues(mdb);
+    std::vector<std::string> raw(count);
+    std::vector<std::string> decoded(count);
 
     TableLoader loader(db, entry->object_name, columns);
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
-        for (unsigned i = 0; i < count; ++i) {
+        // Short values first: they are read from the row's page, which the
+        // long values' pages must not have replaced.
+        for (unsigned i : shortColumns) {
             MdbColumn* column = table.column(i);
             const int index = static_cast<int>(i);
             if (lengths[i] == 0 && column->col_type != MDB_BOOL) {
@@ -172,6 +217,16 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry) {
                                              bindSize)] = '\0';
             storeValue(loader, index, mdb, column, buffers[i].data(), lengths[i]);
         }
+        for (unsigned i : longColumns) {
+            MdbColumn* column = table.column(i);
+            const int index = static_cast<int>(i);
+            if (!longValues.read(column, raw[i]))
+                loader.setNull(index);
+            else if (column->col_type == MDB_OLE)
+                loader.setBytes(index, raw[i].data(), raw[i].size());
+            else
+                loader.setText(index, longValues.text(raw[i], decoded[i]));
+        }
         loader.endRow();
     }
     loader.finish();
@@ -179,13 +234,13 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry) {
 
 }  // namespace
 
-void loadAccessSource(sqlite3* db, const FileSourceOptions& options) {
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
     AccessFile file(options.path);
     MdbHandle* mdb = file.handle();
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        loadTable(db, mdb, entry);
+        loadTable(db, mdb, entry, bindSize);
     }
 }
 

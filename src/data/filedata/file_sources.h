@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
+
 #include "data/filedata/file_source_options.h"
 
 namespace quarnel {
@@ -17,7 +19,11 @@ void loadDBaseSource(sqlite3* db, const FileSourceOptions& options);
 void loadExcelSource(sqlite3* db, const FileSourceOptions& options);
 // A folder of Paradox .db tables (or one), with their .mb blob files.
 void loadParadoxSource(sqlite3* db, const FileSourceOptions& options);
-// The user tables of an Access .mdb or .accdb file.
-void loadAccessSource(sqlite3* db, const FileSourceOptions& options);
+// The user tables of an Access .mdb or .accdb file. bindSize is the buffer
+// libmdb fills with each short value (texts of up to 255 characters, numbers,
+// dates); memo texts and OLE objects are read in full whatever their size.
+constexpr std::size_t kAccessBindSize = 4096;
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options,
+                      std::size_t bindSize = kAccessBindSize);
 
 }  // namespace quarnel
