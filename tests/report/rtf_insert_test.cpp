@@ -143,6 +143,7 @@ TEST(RtfInsertTest, DamagedDocumentsKeepTheOutputBalanced) {
         {"{\\rtf1 \\f99999999999999 x\\cf-7 y}", "{\\f99999999999999 x\\cf-7 y}"},
         // Cut inside the font table: nothing to write, the fonts read so far are kept.
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Cour", ""},
+        {"{\\rtf1 a{\\colortbl;\\red1", "{a}"},
         {"{\\rtf", ""},
         {"{\\rtf1}", ""},
         {std::string("{\\rtf1 a\0b}", 11), std::string("{a\0b}", 5)},
@@ -173,11 +174,14 @@ TEST(RtfInsertTest, TableEntriesRebuiltOrDropped) {
         ASSERT_TRUE(one.Add(entry)) << entry;
         EXPECT_EQ(one.Rebuild(), Strings{rebuilt}) << entry;
     }
-    for (const char* rejected : {"{\\s1}", "{\\*\\latentstyles{\\lsdlockedexcept x}}", "Normal;}"})
+    // Entries whose braces do not close where they end would unbalance the header.
+    for (const char* rejected : {"{\\s1}", "{\\*\\latentstyles{\\lsdlockedexcept x}}", "Normal;}",
+                                 "{\\s1 a{;}", "{\\s1 a};}"})
         EXPECT_FALSE(styles.Add(rejected)) << rejected;
 
     TRWFontStrings fonts;
-    fonts.Load({"{\\f0 Arial;}", "{\\fonttbl}", "{\\f Arial;}", "{\\f2}", "{\\f7\\fnil X;}"});
+    fonts.Load({"{\\f0 Arial;}", "{\\fonttbl}", "{\\f Arial;}", "{\\f2}", "{\\f7\\fnil X;}",
+                "{\\f3 Arial\\}", "{\\f4 a}{\\f5 b}"});
     EXPECT_EQ(fonts.Rebuild(), (Strings{"{\\f0 Arial;}", "{\\f7\\fnil X;}"}));
 }
 

@@ -7,7 +7,7 @@ namespace quarnel {
 
 std::optional<TRWFontStr> TRWFontStrings::Parse(std::string_view entry) {
     if (entry.size() <= 5 || entry.substr(0, 3) != "{\\f" || entry[3] < '0' || entry[3] > '9' ||
-        entry.back() != '}')
+        entry.back() != '}' || !IsWholeGroup(entry))
         return std::nullopt;
     std::size_t end = 0;
     TRWFontStr font;

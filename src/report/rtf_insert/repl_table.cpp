@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "report/rtf_insert/rtf_lexer.h"
+
 namespace quarnel {
 
 bool SameEntryText(std::string_view a, std::string_view b) {
@@ -22,6 +24,17 @@ std::string WithoutControlChars(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 32) out += c;
     return out;
+}
+
+bool IsWholeGroup(std::string_view text) {
+    RtfLexer lexer(text);
+    int depth = 0;
+    for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
+        if (t.kind == RtfToken::GroupOpen) ++depth;
+        if (t.kind == RtfToken::GroupClose && --depth == 0) return lexer.position() == text.size();
+        if (depth <= 0) return false;
+    }
+    return false;
 }
 
 std::int32_t FreshNumber(std::int32_t highest, std::vector<std::int32_t> used) {

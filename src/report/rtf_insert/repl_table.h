@@ -27,6 +27,10 @@ public:
 bool SameEntryText(std::string_view a, std::string_view b);
 std::string WithoutControlChars(std::string_view text);
 
+// True when text is one RTF group: its last brace closes its first, and an
+// escaped brace counts as text. Entries that are not would unbalance the header.
+bool IsWholeGroup(std::string_view text);
+
 // A number for a new entry: one above the highest while that stays in the
 // 16-bit range RTF readers expect, else the smallest number not in use.
 std::int32_t FreshNumber(std::int32_t highest, std::vector<std::int32_t> used);

@@ -111,7 +111,10 @@ void TRwStream::merge() {
         }
     }
     // A document cut inside a table still gives the entries read so far.
-    if (skipFrom != 0) joinTable(skipName, document_.substr(skipStart));
+    if (skipFrom != 0) {
+        joinTable(skipName, document_.substr(skipStart));
+        depth_ = skipFrom - 1;  // the table's own groups were never written
+    }
     if (!bodyOpen_) return;
     // Close what the document left open, then the group around its body.
     output_.append(static_cast<std::size_t>(depth_ - 1), '}');

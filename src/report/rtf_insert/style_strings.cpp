@@ -41,7 +41,8 @@ bool digitAt(std::string_view text, std::size_t at) {
 
 std::optional<TRWStyleStr> TRWStyleStrings::Parse(std::string_view entry) {
     std::string text = WithoutControlChars(entry);
-    if (text.size() <= 5 || text.front() != '{' || text.compare(text.size() - 2, 2, ";}") != 0)
+    if (text.size() <= 5 || text.front() != '{' || text.compare(text.size() - 2, 2, ";}") != 0 ||
+        !IsWholeGroup(text))
         return std::nullopt;
     TRWStyleStr style;
     for (const auto& p : kPrefixes) {
