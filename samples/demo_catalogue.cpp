@@ -33,7 +33,8 @@ void addQueries(Catalog& catalog, long long databaseId, const DemoDatabase& data
 
 }  // namespace
 
-void addDemoCatalogue(const std::filesystem::path& home, const std::vector<DemoDatabase>& databases) {
+void addDemoCatalogue(const std::filesystem::path& home,
+                      const std::vector<DemoDatabase>& databases) {
     Catalog catalog;
     catalog.openHome(home);
     catalog.openDatabases(kDemoGroup);

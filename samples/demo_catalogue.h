@@ -31,6 +31,7 @@ struct DemoDatabase {
 };
 
 // Adds the databases with their queries and print models to HOME/data.db.
-void addDemoCatalogue(const std::filesystem::path& home, const std::vector<DemoDatabase>& databases);
+void addDemoCatalogue(const std::filesystem::path& home,
+                      const std::vector<DemoDatabase>& databases);
 
 }  // namespace quarnel::demo

@@ -115,8 +115,7 @@ TVQBTable& tableOf(QueryDesign& design, const char* name) {
 
 int fieldIndex(const TVQBTable& table, const char* field) {
     const int index = indexOfText(table.Items, field);
-    if (index <= 0)
-        throw std::runtime_error("campo non trovato: " + table.TableName + "." + field);
+    if (index <= 0) throw std::runtime_error("campo non trovato: " + table.TableName + "." + field);
     return index;
 }
 

@@ -96,10 +96,9 @@ struct DbfColumn {
     int decimals;
 };
 
-constexpr DbfColumn kDbfColumns[] = {{"ID", 'N', 6, 0},    {"RAGIONE", 'C', 50, 0},
-                                     {"CITTA", 'C', 30, 0}, {"PROV", 'C', 2, 0},
-                                     {"DAL", 'D', 8, 0},    {"FIDO", 'N', 10, 2},
-                                     {"ATTIVO", 'L', 1, 0}};
+constexpr DbfColumn kDbfColumns[] = {
+    {"ID", 'N', 6, 0},  {"RAGIONE", 'C', 50, 0}, {"CITTA", 'C', 30, 0}, {"PROV", 'C', 2, 0},
+    {"DAL", 'D', 8, 0}, {"FIDO", 'N', 10, 2},    {"ATTIVO", 'L', 1, 0}};
 
 void putLittleEndian(std::string& out, std::size_t at, unsigned value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -126,9 +125,9 @@ FileDatabase makeDBaseFolder(const fs::path& folder, const fs::path& salesDb) {
                 records += fitted(page.encode(text(row, 2)), 30, false);
                 records += fitted(text(row, 3), 2, false);
                 std::string date = text(row, 4);  // yyyy-mm-dd
-                records += date.size() == 10 ? date.substr(0, 4) + date.substr(5, 2) +
-                                                   date.substr(8, 2)
-                                             : std::string(8, ' ');
+                records += date.size() == 10
+                               ? date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2)
+                               : std::string(8, ' ');
                 std::snprintf(number, sizeof number, "%.2f", sqlite3_column_double(row, 5));
                 records += fitted(number, 10, true);
                 records += sqlite3_column_int(row, 6) ? 'T' : 'F';
@@ -168,11 +167,10 @@ FileDatabase makeDBaseFolder(const fs::path& folder, const fs::path& salesDb) {
 bool resaveWithLibreOffice(const fs::path& file) {
     const fs::path scratch = file.parent_path() / ".libreoffice";
     const fs::path converted = scratch / file.filename();
-    const std::string command =
-        "command -v soffice >/dev/null 2>&1 && HOME='" + scratch.string() +
-        "' soffice -env:UserInstallation='file://" + scratch.string() +
-        "/profile' --headless --convert-to 'xls:MS Excel 97' --outdir '" + scratch.string() +
-        "' '" + file.string() + "' >/dev/null 2>&1";
+    const std::string command = "command -v soffice >/dev/null 2>&1 && HOME='" + scratch.string() +
+                                "' soffice -env:UserInstallation='file://" + scratch.string() +
+                                "/profile' --headless --convert-to 'xls:MS Excel 97' --outdir '" +
+                                scratch.string() + "' '" + file.string() + "' >/dev/null 2>&1";
     const bool done = std::system(command.c_str()) == 0 && fs::exists(converted);
     if (done) fs::rename(converted, file);
     fs::remove_all(scratch);

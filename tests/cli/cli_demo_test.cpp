@@ -23,7 +23,10 @@ TEST(Demo, MakesAHomeWhoseQueriesRun) {
 
     const std::string data = (home / "data.db").string(), sales = (home / "vendite.db").string();
     const ProcessResult ids =
-        runProgram({"sqlite3", data, "select id from query order by id"}, scratch.path());
+        runProgram({"sqlite3", data,
+                    "select q.id from query q join manager m on m.id = q.id_manager "
+                    "where m.query_name = 'Vendite (demo)' order by q.id"},
+                   scratch.path());
     ASSERT_EQ(ids.status, 0) << ids.err;
     int queries = 0;
     for (std::size_t at = 0, end; (end = ids.out.find('\n', at)) != std::string::npos;
@@ -45,13 +48,13 @@ TEST(Demo, MakesAHomeWhoseQueriesRun) {
          "(select count(*) from prodotti where hex(substr(foto, 1, 4)) = '89504E47'), "
          "(select count(*) from prodotti where hex(substr(foto, 1, 3)) = 'FFD8FF')"},
         scratch.path());
-    EXPECT_EQ(counts.out, "1|1|2|1\n");
+    EXPECT_EQ(counts.out, "1|1|20|10\n");
 
     // A second run leaves the existing catalogue alone.
     made = runProgram({QUARNEL_DEMO, home.string()}, scratch.path());
     EXPECT_EQ(made.status, 0);
     EXPECT_EQ(runProgram({"sqlite3", data, "select count(*) from manager"}, scratch.path()).out,
-              "1\n");
+              "5\n");
 }
 
 }  // namespace quarnel::test
