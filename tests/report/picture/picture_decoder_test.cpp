@@ -32,6 +32,7 @@ TEST(PictureDecoder, EveryFormatGivesThePatternTheRightWayUp) {
         {"bmp8", [](int w, int h) { return makeBmp(w, h, 8); }, PictureFormat::Bmp},
         {"bmp top-down", [](int w, int h) { return makeBmp(w, h, 24, true); }, PictureFormat::Bmp},
         {"ico", makeIco, PictureFormat::Icon},
+        {"ani", makeAni, PictureFormat::AnimatedCursor},
         {"png", [](int w, int h) { return makePng(w, h); }, PictureFormat::Png},
         {"jpeg", [](int w, int h) { return makeJpeg(w, h); }, PictureFormat::Jpeg},
         {"gif", [](int w, int h) { return makeGif(w, h); }, PictureFormat::Gif},

@@ -105,6 +105,20 @@ inline std::string makeIco(int w, int h) {
     return s + dib;
 }
 
+// An animated cursor: a header chunk, then the frames' list holding one icon.
+inline std::string makeAni(int w, int h) {
+    auto chunk = [](const std::string& id, const std::string& data) {
+        std::string c = id;
+        putLe(c, static_cast<std::uint32_t>(data.size()), 4);
+        return c + data + (data.size() % 2 ? std::string(1, '\0') : std::string());
+    };
+    std::string frames = "fram" + chunk("icon", makeIco(w, h));
+    std::string body = "ACON" + chunk("anih", std::string(36, '\0')) + chunk("LIST", frames);
+    std::string s = "RIFF";
+    putLe(s, static_cast<std::uint32_t>(body.size()), 4);
+    return s + body;
+}
+
 inline std::vector<std::uint8_t> patternRgb(int w, int h, int channels) {
     std::vector<std::uint8_t> px;
     for (int y = 0; y < h; ++y)
