@@ -16,11 +16,12 @@ import json, statistics, sys
 runs = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") == "iteration":
-        runs.setdefault(b["run_name"], []).append(b["real_time"])
-scan = statistics.median(runs["BM_PictureScan/min_time:2.000"])
-decode = statistics.median(runs["BM_LibjpegDecode/min_time:2.000"])
-print(f"per picture: report scan {scan:.3f} us, libjpeg decode {decode:.3f} us: "
-      f"ratio {scan / decode:.2f} (goal <= 3)")
+        runs.setdefault(b["run_name"].split("/")[0], []).append((b["real_time"], b["cpu_time"]))
+for i, clock in enumerate(("wall", "cpu")):
+    scan = statistics.median(t[i] for t in runs["BM_PictureScan"])
+    decode = statistics.median(t[i] for t in runs["BM_LibjpegDecode"])
+    print(f"per picture ({clock}): report scan {scan:.0f} us, libjpeg decode {decode:.0f} us: "
+          f"ratio {scan / decode:.2f} (goal <= 3)")
 PY
 uptime
 rm -f "$json"

@@ -56,6 +56,75 @@ TEST(PictureDecoder, EveryFormatGivesThePatternTheRightWayUp) {
     }
 }
 
+// A 4 x 2 bitmap whose pixels are run-length encoded (8 or 4 bits a pixel)
+// with the palette red, blue, green.
+std::string rleBmp(int bpp, const std::string& runs) {
+    std::string s = "BM";
+    putLe(s, static_cast<std::uint32_t>(14 + 40 + 12 + runs.size()), 4);
+    putLe(s, 0, 4);
+    putLe(s, 14 + 40 + 12, 4);
+    putLe(s, 40, 4);
+    putLe(s, 4, 4);
+    putLe(s, 2, 4);
+    putLe(s, 1, 2);
+    putLe(s, static_cast<std::uint32_t>(bpp), 2);
+    putLe(s, bpp == 8 ? 1 : 2, 4);
+    putLe(s, static_cast<std::uint32_t>(runs.size()), 4);
+    putLe(s, 0, 8);
+    putLe(s, 3, 4);
+    putLe(s, 0, 4);
+    for (Rgb c : {kRed, kBlue, kGreen}) putLe(s, c.b | c.g << 8 | c.r << 16, 4);
+    return s + runs;
+}
+
+std::string cmykJpeg() {
+    // Adobe's convention, as written by most programs: the stored values are inverted ink.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 0, 0};  // red, then black
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 1;
+    info.image_height = 2;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < 2; ++y) {
+        JSAMPROW row = px.data() + 4 * y;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string s(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return s;
+}
+
+TEST(PictureDecoder, RunLengthBitmapsAndCmykJpeg) {
+    PictureImage image;
+    // Bottom row: a run of four reds; top row: four pixels given one by one.
+    decodePicture(rleBmp(8, std::string("\x04\x00\x00\x00\x00\x04\x01\x01\x02\x02\x00\x01", 12)),
+                  image);
+    EXPECT_EQ(pixelAt(image, 0, 1), kRed);
+    EXPECT_EQ(pixelAt(image, 3, 1), kRed);
+    EXPECT_EQ(pixelAt(image, 1, 0), kBlue);
+    EXPECT_EQ(pixelAt(image, 2, 0), kGreen);
+    // Four bits: a run alternates its two indexes; a delta skips a row, leaving white.
+    decodePicture(rleBmp(4, std::string("\x04\x01\x00\x01", 4)), image);
+    EXPECT_EQ(pixelAt(image, 0, 1), kRed);
+    EXPECT_EQ(pixelAt(image, 1, 1), kBlue);
+    EXPECT_EQ(pixelAt(image, 0, 0), kWhite);
+
+    decodePicture(cmykJpeg(), image);
+    EXPECT_TRUE(near(pixelAt(image, 0, 0), kRed));
+    EXPECT_TRUE(near(pixelAt(image, 0, 1), Rgb{0, 0, 0}));
+}
+
 TEST(PictureDecoder, TransparentPixelsBecomeWhite) {
     PictureImage image;
     for (const std::string& bytes :
