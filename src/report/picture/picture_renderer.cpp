@@ -1,6 +1,7 @@
 // Loading a picture from a file, a field or a function's bytes and writing it.
 #include "report/picture/picture_renderer.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "report/picture/picture_decoder.h"
@@ -12,6 +13,9 @@ namespace quarnel {
 namespace {
 
 bool readWholeFile(const std::string& fileName, std::string& bytes) {
+    // A folder opens as a stream too, with a size that is none.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) return false;
     std::ifstream in(fileName, std::ios::binary | std::ios::ate);
     if (!in) return false;
     std::streamoff size = in.tellg();

@@ -158,8 +158,9 @@ TEST_F(PictureDocumentTest, HexadecimalDataIsTwoUpperCaseDigitsPerByte) {
 TEST_F(PictureDocumentTest, FilesThatCannotBeLoaded) {
     writeFile(path("notes.txt"), makeBmp(4, 4));
     writeFile(path("broken.png"), "not a png");
+    std::filesystem::create_directories(path("folder.png"));
     const std::string cases[] = {"C:\\pics\\missing.bmp", path("notes.txt"), path("broken.png"),
-                                 path("nothing.jpg")};
+                                 path("nothing.jpg"), path("folder.png")};
     for (const std::string& file : cases) {
         report.ClearVars();
         report.AddVar("bad", file);
