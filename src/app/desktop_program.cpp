@@ -9,10 +9,12 @@
 #include "app/form_conndb.h"
 #include "app/form_main.h"
 #include "app/form_model.h"
+#include "app/form_query.h"
 #include "app/form_sqlconsole.h"
 #include "app/form_stubs.h"
 #include "app/main_manager.h"
 #include "app/message_box.h"
+#include "app/query_designer.h"
 #include "app/update/checkupdate_window.h"
 #include "data/catalog/program_home.h"
 
@@ -51,6 +53,8 @@ int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
     ConnectionDialogPrompt prompt(&conndb);
     formMain.DMaster1.setPrompt(&prompt);
     main.setForms(&formMain, &console, &conndb, &query, &model);
+    QueryDesigner designer(catalog, formMain, console, query, home, &main);
+    main.setQueryDesignCommands(designer.commands());
 
     main.showMaximized();
     return application.exec();

@@ -6,12 +6,6 @@
 
 namespace quarnel {
 
-TForm_query::TForm_query(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Query");
-    setFont(QFont("Tahoma"));
-    resize(355, 230);
-}
-
 TForm_FileVersion::TForm_FileVersion(TFormMainManager& main, const std::string& programFile,
                                      QWidget* parent)
     : QWidget(parent) {

@@ -1,23 +1,13 @@
-// The windows of the start sequence whose work lives elsewhere: the query
-// dialog (filled in by the query builder's code), the hidden version reader
-// and the hidden update checker.
+// The windows of the start sequence whose work lives elsewhere: the hidden
+// version reader and the hidden update checker.
 #pragma once
 
-#include <QDialog>
 #include <QWidget>
 #include <functional>
 
 namespace quarnel {
 
 class TFormMainManager;
-
-// The query dialog: name, SQL and design of a query row; the builder's code
-// drives it through the main window's design commands.
-class TForm_query : public QDialog {
-    Q_OBJECT
-public:
-    explicit TForm_query(QWidget* parent = nullptr);
-};
 
 // Appends " - " and the program's version to the main window's caption.
 class TForm_FileVersion : public QWidget {

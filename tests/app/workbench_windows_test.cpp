@@ -24,6 +24,7 @@
 #include "app/form_main.h"
 #include "app/form_model.h"
 #include "app/form_sqlconsole.h"
+#include "app/form_query.h"
 #include "app/form_stubs.h"
 #include "app/main_manager.h"
 #include "app/message_box.h"
