@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "datetime.h"
+#include "formatsettings.h"
 #include "value.h"
 
 namespace quarnel {
@@ -76,6 +77,11 @@ public:
     virtual std::string asString() const = 0;
     // The text a grid shows (a display format where the field has one).
     virtual std::string displayText() const = 0;
+    // The same text under other format settings (an export's locale, for one).
+    virtual std::string displayTextIn(const FormatSettings& fs) const {
+        (void)fs;
+        return displayText();
+    }
     virtual long long asInteger() const = 0;
     virtual double asFloat() const = 0;
     virtual bool asBoolean() const = 0;

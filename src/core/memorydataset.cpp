@@ -113,8 +113,9 @@ public:
     std::string asString() const override {
         return cellAsString(current(), kind(), owner_.settings_);
     }
-    std::string displayText() const override {
-        return cellDisplayText(current(), kind(), def().displayFormat, owner_.settings_);
+    std::string displayText() const override { return displayTextIn(owner_.settings_); }
+    std::string displayTextIn(const FormatSettings& fs) const override {
+        return cellDisplayText(current(), kind(), def().displayFormat, fs);
     }
     long long asInteger() const override { return cellAsInteger(current(), owner_.settings_); }
     double asFloat() const override { return cellAsFloat(current(), owner_.settings_); }
