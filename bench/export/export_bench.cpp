@@ -3,6 +3,7 @@
 // same rows), and .xlsx of 100,000 rows beside it. The table is made once in
 // $QUARNEL_BENCH_DIR (default /tmp/quarnel-export-bench).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,13 +71,25 @@ void exportRows(benchmark::State& state, TdxExportType type, bool includeLoad) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The shell's processor time is reported as a counter: the benchmark's own
+// CPU column does not see a child process.
 void shell(benchmark::State& state, const char* mode) {
     long rows = state.range(0);
     std::string command = std::string("sqlite3 ") + mode + " '" + benchDatabase().string() +
                           "' 'SELECT * FROM t LIMIT " + std::to_string(rows) + "' > '" +
                           (benchDir() / "shell.out").string() + "'";
+    double before = childCpuSeconds();
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("sqlite3 failed");
+    state.counters["child_cpu_ms"] =
+        (childCpuSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * rows);
 }
 

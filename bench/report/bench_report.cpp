@@ -6,6 +6,7 @@
 // The ratios are printed by bench/report/run_bench.sh.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,13 +93,25 @@ void BM_ReportFiveFieldScan(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportFiveFieldScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The shell's processor time, which the benchmark's own CPU column does not see;
+// on a loaded machine it is the steadier figure to compare with ours.
 void BM_Sqlite3Csv(benchmark::State& state) {
     std::string cmd = "sqlite3 -csv '" + database().string() + "' '" + kSelect + "' > '" +
                       (workDir() / "sales.csv").string() + "'";
     database();
+    double before = childCpuSeconds();
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("sqlite3 failed");
     }
+    state.counters["child_cpu_ms"] =
+        (childCpuSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Sqlite3Csv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
