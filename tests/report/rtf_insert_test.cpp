@@ -113,6 +113,10 @@ TEST(RtfInsertTest, HeaderLeftOutBodyBytesCopiedExactly) {
     Inserted r = insert(tables, document);
     EXPECT_EQ(r.body,
               "{\\f0 {\\*\\bkmkstart b1}\\'e8\\u8364?{\\pict\\bin4 {}\\x}\\{Citt{\\uc1 \\'E0}\\}}");
+    // Words of its own before the font table: the default font still leads the body.
+    EXPECT_EQ(
+        insert(tables, "{\\rtf1\\ansi\\deff1\\nouicompat{\\fonttbl{\\f1\\fnil Calibri;}}x}").body,
+        "{\\f1 \\nouicompat x}");
     // Bytes that are not UTF-8 are the document's own code page: copied.
     EXPECT_EQ(insert(tables, "{\\rtf1 Citt\xE0}").body, "{Citt\xE0}");
 }
@@ -137,6 +141,8 @@ TEST(RtfInsertTest, DamagedDocumentsKeepTheOutputBalanced) {
         {"{\\rtf1 a\\", "{a}"},
         {"{\\rtf1 a\\'4", "{a4}"},
         {"{\\rtf1 a\\'", "{a}"},
+        // What is left out must not join a word to the text after it.
+        {"{\\rtf1\\b\\deff0 x\\i\\'4y\\par{\\info}z}", "{\\b x\\i 4y\\par z}"},
         // Data beyond the end: the count written is what is there.
         {"{\\rtf1 \\bin10 ab}", "{\\bin3 ab}}"},
         {"{\\rtf1 \\bin-5 a}", "{\\bin0 a}"},

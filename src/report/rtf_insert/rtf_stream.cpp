@@ -17,10 +17,11 @@ void TRwStream::InsertDocument(bool keepLastPar) {
     colors_.Load(tables_.colors);
     styles_.Load(tables_.styles);
     merge();
+    if (!keepLastPar && parAt_ != std::string::npos) output_.erase(parAt_, parLength_);
+    startInDefaultFont();
     tables_.fonts = fonts_.Rebuild();
     tables_.colors = colors_.Rebuild();
     tables_.styles = styles_.Rebuild();
-    if (!keepLastPar && parAt_ != std::string::npos) output_.erase(parAt_, parLength_);
 }
 
 void TRwStream::merge() {
@@ -47,7 +48,8 @@ void TRwStream::merge() {
                     skipFrom = ++depth_;
                     skipStart = t.start;
                     skipName = destination;
-                    break;
+                    noteDropped();
+                    continue;
                 }
                 openBody();
                 output_ += '{';
@@ -69,16 +71,17 @@ void TRwStream::merge() {
                 WordRole role = RoleOfWord(t.name);
                 if (role == WordRole::Document) {
                     if (t.name == "deff") defaultFont_ = t.number;
-                    break;
+                    noteDropped();
+                    continue;
                 }
                 openBody();
-                if (role == WordRole::ParMark) {
+                if (role == WordRole::ParMark)
                     noteParMark(t.raw);
-                    break;
-                }
+                else if (!AppendRenumbered(t, maps_, output_))
+                    output_ += t.raw;
                 if (role == WordRole::Visible) noteVisible();
-                if (!AppendRenumbered(t, maps_, output_)) output_ += t.raw;
-                break;
+                wordEnd_ = t.raw.back() == ' ' ? WordEnd::Delimited : WordEnd::Open;
+                continue;
             }
             case RtfToken::Symbol:
                 openBody();
@@ -106,9 +109,12 @@ void TRwStream::merge() {
                 writeText(t.raw);
                 break;
             case RtfToken::Invalid:
+                noteDropped();
+                continue;
             case RtfToken::End:
-                break;
+                continue;
         }
+        wordEnd_ = WordEnd::Delimited;
     }
     // A document cut inside a table still gives the entries read so far.
     if (skipFrom != 0) {
@@ -125,9 +131,19 @@ void TRwStream::openBody() {
     if (bodyOpen_) return;
     bodyOpen_ = true;
     // The body goes in a group of its own, so that its character formatting
-    // does not run on into the report's text; it starts in its default font.
+    // does not run on into the report's text.
     output_ += '{';
-    if (auto font = maps_.fonts.find(defaultFont_)) AppendWord(output_, "f", *font, true);
+    bodyAt_ = output_.size();
+}
+
+void TRwStream::startInDefaultFont() {
+    // Known only once the font table is read, which some writers put after
+    // words of their own: the one insertion happens at the end.
+    auto font = maps_.fonts.find(defaultFont_);
+    if (!bodyOpen_ || !font) return;
+    std::string text;
+    AppendWord(text, "f", *font, true);
+    output_.insert(bodyAt_, text);
 }
 
 void TRwStream::writeText(std::string_view text) {
@@ -138,6 +154,8 @@ void TRwStream::writeText(std::string_view text) {
     }
     openBody();
     noteVisible();
+    // A word whose delimiter was a dropped group or word must not run into the text.
+    if (wordEnd_ == WordEnd::OpenAcrossDropped) output_ += ' ';
     // Bytes of 128 and above that form UTF-8 characters came from program text
     // and are written as characters; others are copied as the document's own.
     std::size_t i = 0;
@@ -166,6 +184,10 @@ void TRwStream::noteParMark(std::string_view raw) {
         parLength_ = raw.size();
     }
     output_ += raw;
+}
+
+void TRwStream::noteDropped() {
+    if (wordEnd_ == WordEnd::Open) wordEnd_ = WordEnd::OpenAcrossDropped;
 }
 
 void TRwStream::noteVisible() {

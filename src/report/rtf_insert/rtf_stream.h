@@ -29,9 +29,11 @@ public:
 private:
     void merge();
     void openBody();
+    void startInDefaultFont();
     void writeText(std::string_view text);
     void noteParMark(std::string_view raw);
     void noteVisible();
+    void noteDropped();
     void joinTable(std::string_view name, std::string_view group);
 
     std::string_view document_;
@@ -46,6 +48,11 @@ private:
     int depth_ = 0;
     int ignorableDepth_ = 0;  // depth of the outermost {\*\...} group being copied
     bool bodyOpen_ = false;
+    // Whether the last thing written is a control word without its delimiter,
+    // and whether something left out stood between it and what follows.
+    enum class WordEnd { Delimited, Open, OpenAcrossDropped };
+    WordEnd wordEnd_ = WordEnd::Delimited;
+    std::size_t bodyAt_ = 0;  // where the body starts in the output
     std::int32_t defaultFont_ = 0;
     std::size_t parAt_ = std::string::npos;  // the final paragraph mark in the output
     std::size_t parLength_ = 0;
