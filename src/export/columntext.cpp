@@ -109,8 +109,8 @@ int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& setting
     return 0;
 }
 
-void readExportCell(Field& field, const TdxExportSettings& settings, std::string& text,
-                    CellData& cell) {
+void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
+                    std::string& text, CellData& cell) {
     FieldKind kind = field.kind();
     cell.number = 0.0;
     if (kind == FieldKind::Unknown) {
@@ -131,7 +131,7 @@ void readExportCell(Field& field, const TdxExportSettings& settings, std::string
         text = field.asString();
         cell.kind = CellKind::Text;
     } else {
-        text = field.displayText();
+        text = locale ? field.displayTextIn(*locale) : field.displayText();
         cell.kind = typedKind(kind);
         if (cell.kind == CellKind::Number)
             cell.number = field.asFloat();

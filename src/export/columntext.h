@@ -18,8 +18,9 @@ inline constexpr std::string_view kNullText = "** NULL **";
 bool isExportBinaryKind(FieldKind kind);
 // Width of a column of the kind, as the plain-text layout and truncation use it.
 int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& settings);
-// The cell text and typed value of the field at the dataset's current record.
-void readExportCell(Field& field, const TdxExportSettings& settings, std::string& text,
-                    CellData& cell);
+// The cell text and typed value of the field at the dataset's current record;
+// numbers and dates read as under locale, or as the dataset shows them when null.
+void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
+                    std::string& text, CellData& cell);
 
 }  // namespace quarnel

@@ -49,8 +49,13 @@ FieldKind TdxDataSetExport::ColumnKind(int column) {
 }
 
 void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
+    // The native worksheet reads numbers back from the texts, always with a
+    // point, so it keeps the dataset's own texts; the other formats show the
+    // run's locale.
+    const FormatSettings* locale = ExportType() == TdxExportType::xtExcel ? nullptr : &Locale;
     for (std::size_t i = 0; i < plan.columns.size(); ++i)
-        readExportCell(DataSet->field(plan.columns[i].source), *this, row.texts[i], row.cells[i]);
+        readExportCell(DataSet->field(plan.columns[i].source), *this, locale, row.texts[i],
+                       row.cells[i]);
     DataSet->next();
 }
 

@@ -28,7 +28,8 @@ struct TdxExportSettings {
     TdxExcelOptions EXCEL;
     TdxMessagesOptions Messages;
 
-    // The platform's locale for the creation-date line and default date texts.
+    // The platform's locale for the creation-date line, the date column widths
+    // and the numbers and dates of cells in every format but the native worksheet.
     FormatSettings Locale = FormatSettings::system();
     // Injected so that outputs carrying "now" are reproducible.
     std::function<DateTime()> Clock = [] { return now(); };

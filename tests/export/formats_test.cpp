@@ -259,8 +259,8 @@ TEST(Cells, ShowBooleansNullsBinariesAndDisplayTexts) {
     exporter->Options = {TdxExportOptions::xoShowHeader};
     exporter->Messages.TrueText = "Sì";
     EXPECT_EQ(exportBytes(*exporter),
-              "flag\tblob\tn\tf\r\nSì\t** BINARY **\t** NULL **\t2.50\r\nFalse\t** BINARY "
-              "**\t7\t1.00\r\n");
+              "flag\tblob\tn\tf\r\nSì\t** BINARY **\t** NULL **\t2,50\r\nFalse\t** BINARY "
+              "**\t7\t1,00\r\n");
 }
 
 }  // namespace

@@ -134,13 +134,14 @@ const Grid kCaptions = {{"n", "prezzo", "giorno", "attivo", "nota"}};
 
 TEST_F(LibreOfficeReaders, ReadEveryValueOfTheCsv) {
     fs::path file = exportTo(TdxExportType::xtCSV, "tabella.csv");
-    // Every column imported as text, UTF-8.
+    // Every column imported as text, UTF-8; numbers and dates as the run's locale (it-IT) writes
+    // them.
     Grid grid = parseCsv(toCsv(file, "CSV:44,34,76,1,1/2/2/2/3/2/4/2/5/2"));
     Grid expected = kCaptions;
-    expected.push_back({"1", "1234.5", "5/6/2024", "True", "Rossi, \"Mario\""});
-    expected.push_back({"2", "-0.25", "12/31/1999", "False", "perché àèìòù"});
+    expected.push_back({"1", "1234,5", "06/05/2024", "True", "Rossi, \"Mario\""});
+    expected.push_back({"2", "-0,25", "31/12/1999", "False", "perché àèìòù"});
     expected.push_back({"3", "** NULL **", "** NULL **", "** NULL **", "日本語 Ωμέγα"});
-    expected.push_back({"4", "7", "2/29/2000", "True", "** NULL **"});
+    expected.push_back({"4", "7", "29/02/2000", "True", "** NULL **"});
     EXPECT_EQ(grid, expected);
 }
 
@@ -166,8 +167,8 @@ TEST_F(LibreOfficeReaders, ReadNumbersDatesAndUnicodeOfTheXlsx) {
 }
 
 TEST_F(LibreOfficeReaders, ReadEveryTextOfTheHtmlAndRtfDocuments) {
-    const char* values[] = {"1234.5",           "-0.25",        "5/6/2024",     "12/31/1999",
-                            "2/29/2000",        "True",         "False",        "** NULL **",
+    const char* values[] = {"1234,5",           "-0,25",        "06/05/2024",   "31/12/1999",
+                            "29/02/2000",       "True",         "False",        "** NULL **",
                             "Rossi, \"Mario\"", "perché àèìòù", "日本語 Ωμέγα", "prezzo"};
     for (auto [type, name] : {std::pair{TdxExportType::xtHTML, "tabella.html"},
                               std::pair{TdxExportType::xtRTF, "tabella.rtf"}}) {
