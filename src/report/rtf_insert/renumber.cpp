@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "report/rtf_insert/rtf_words.h"
-
 namespace quarnel {
 
 void NumberMap::set(std::int32_t from, std::int32_t to) {
@@ -33,10 +31,11 @@ void AppendWord(std::string& out, std::string_view name, std::int32_t number, bo
     if (delimiter) out += ' ';
 }
 
-bool AppendRenumbered(const RtfToken& word, const RenumberMaps& maps, std::string& out) {
+bool AppendRenumbered(const RtfToken& word, WordRole role, const RenumberMaps& maps,
+                      std::string& out) {
     if (word.kind != RtfToken::Word || !word.hasNumber) return false;
     const NumberMap* map = nullptr;
-    switch (RoleOfWord(word.name)) {
+    switch (role) {
         case WordRole::Font:
             map = &maps.fonts;
             break;
@@ -58,7 +57,8 @@ bool AppendRenumbered(const RtfToken& word, const RenumberMaps& maps, std::strin
 void AppendRenumberedText(std::string_view text, const RenumberMaps& maps, std::string& out) {
     RtfLexer lexer(text);
     for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
-        if (AppendRenumbered(t, maps, out)) continue;
+        if (t.kind == RtfToken::Word && AppendRenumbered(t, RoleOfWord(t.name), maps, out))
+            continue;
         out += t.raw;
         out += t.data;
     }

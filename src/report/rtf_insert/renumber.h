@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/rtf_insert/rtf_lexer.h"
+#include "report/rtf_insert/rtf_words.h"
 
 namespace quarnel {
 
@@ -30,10 +31,11 @@ struct RenumberMaps {
     NumberMap styles;
 };
 
-// Appends a control word with its number mapped; false, and nothing
+// Appends a control word, whose role is given, with its number mapped; false, and nothing
 // appended, when the word names no font, colour or style, or its number has
 // no mapping (the caller then copies it as it stands).
-bool AppendRenumbered(const RtfToken& word, const RenumberMaps& maps, std::string& out);
+bool AppendRenumbered(const RtfToken& word, WordRole role, const RenumberMaps& maps,
+                      std::string& out);
 
 // Appends RTF text with every mapped reference renumbered.
 void AppendRenumberedText(std::string_view text, const RenumberMaps& maps, std::string& out);

@@ -77,7 +77,7 @@ void TRwStream::merge() {
                 openBody();
                 if (role == WordRole::ParMark)
                     noteParMark(t.raw);
-                else if (!AppendRenumbered(t, maps_, output_))
+                else if (!AppendRenumbered(t, role, maps_, output_))
                     output_ += t.raw;
                 if (role == WordRole::Visible) noteVisible();
                 wordEnd_ = t.raw.back() == ' ' ? WordEnd::Delimited : WordEnd::Open;

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <compare>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace quarnel {
@@ -125,12 +129,54 @@ constexpr std::array<std::string_view, 24> kHeaderDestinations{
 static_assert(std::is_sorted(kWords.begin(), kWords.end(),
                              [](const Entry& a, const Entry& b) { return a.first < b.first; }));
 
+// Every word of a document is looked up: names are compared as two integers
+// (their first 16 letters, zero-padded, in order) rather than as strings.
+struct Key {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend constexpr auto operator<=>(const Key&, const Key&) = default;
+};
+constexpr std::size_t kKeyLetters = 16;
+
+constexpr Key keyOf(std::string_view name) {
+    Key key;
+    for (std::size_t i = 0; i < kKeyLetters; ++i) {
+        std::uint64_t byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+        std::uint64_t& half = i < 8 ? key.high : key.low;
+        half = (half << 8) | byte;
+    }
+    return key;
+}
+
+constexpr auto kKeys = [] {
+    std::array<Key, kWords.size()> keys{};
+    for (std::size_t i = 0; i < kWords.size(); ++i) keys[i] = keyOf(kWords[i].first);
+    return keys;
+}();
+static_assert(std::is_sorted(kKeys.begin(), kKeys.end()));
+
+// keyOf without the loop: the letters copied into two words read high byte first.
+Key keyOfWord(std::string_view name) {
+    unsigned char bytes[kKeyLetters] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    Key key;
+    std::memcpy(&key.high, bytes, 8);
+    std::memcpy(&key.low, bytes + 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        key.high = __builtin_bswap64(key.high);
+        key.low = __builtin_bswap64(key.low);
+    }
+    return key;
+}
+
 }  // namespace
 
 WordRole RoleOfWord(std::string_view name) {
-    auto at = std::lower_bound(kWords.begin(), kWords.end(), name,
-                               [](const Entry& e, std::string_view n) { return e.first < n; });
-    return at != kWords.end() && at->first == name ? at->second : WordRole::Other;
+    if (name.empty() || name.size() > kKeyLetters) return WordRole::Other;
+    Key key = keyOfWord(name);
+    auto at = std::lower_bound(kKeys.begin(), kKeys.end(), key);
+    if (at == kKeys.end() || *at != key) return WordRole::Other;
+    return kWords[static_cast<std::size_t>(at - kKeys.begin())].second;
 }
 
 bool IsHeaderDestination(std::string_view name) {
