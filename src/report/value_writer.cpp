@@ -194,8 +194,11 @@ void ValueWriter::writeField(Field& field, const FormatSpec& f, std::string_view
         return;
     }
     if (f.F == fmtFRTF) {
-        inserts_.insertDocument(run_, field.isNull() ? std::string() : field.asString(),
-                                run_.options.has(eoKeepFrtfPar));
+        // Documents are often kept in blob columns, whose text is only "(BLOB)".
+        std::string document;
+        if (!field.isNull())
+            document = isBinaryKind(field.kind()) ? field.asBytes() : field.asString();
+        inserts_.insertDocument(run_, document, run_.options.has(eoKeepFrtfPar));
         run_.output += formatting;
         return;
     }
