@@ -216,5 +216,18 @@ TEST_F(RtfInsertReportTest, DocumentInTheRunAndItsTablesInTheHeader) {
         << kept;
 }
 
+TEST_F(RtfInsertReportTest, DocumentsFromTextAndBlobFields) {
+    MemoryDataset ds("Q", {{"memo", FieldKind::Memo}, {"blob", FieldKind::Blob}});
+    ds.beginRow();
+    ds.setText(0, "{\\rtf1 {\\b memo}\\par}");
+    ds.setBytes(1, "{\\rtf1 {\\i blob}\\par}");
+    ds.endRow();
+    ds.open();
+    writeFile(report.InFile, doc(tag("FRTF(Q.memo)") + "|" + tag("FRTF(Q.blob)")));
+    report.Execute({&ds});
+    std::string out = readFile(report.OutFile);
+    EXPECT_NE(out.find("{{\\b memo}}|{{\\i blob}}"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace quarnel::test
