@@ -30,7 +30,7 @@ inline Rgb patternPixel(int x, int y, int w, int h) {
 }
 
 inline void putLe(std::string& s, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((std::uint64_t{v} >> (8 * i)) & 0xFF);
 }
 
 // A BMP file of 24 or 8 bits per pixel (8: a three-colour palette), rows
