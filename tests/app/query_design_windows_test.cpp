@@ -11,18 +11,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/form_conndb.h"
-#include "app/form_main.h"
-#include "app/form_model.h"
-#include "app/form_query.h"
-#include "app/form_sqlconsole.h"
-#include "app/main_manager.h"
 #include "app/message_box.h"
 #include "app/query_designer.h"
 #include "builder/ui/canvas/vqbareaview.h"
 #include "builder/ui/canvas/vqbgridview.h"
 #include "builder/ui/vqbform.h"
 #include "workbench_fixture.h"
+#include "workbench_windows.h"
 
 namespace quarnel {
 
@@ -30,31 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The windows the round trip uses, wired as the program wires them.
-struct DesignBench {
-    explicit DesignBench(const fs::path& home) {
-        catalog.openHome(home);
-        main = std::make_unique<TFormMainManager>(catalog, home.string());
-        console = std::make_unique<TForm_sqlconsole>(formMain.data(), home.string());
-        conndb = std::make_unique<TForm_conndb>(databaseEditing, formMain.DMaster1, main.get());
-        query = std::make_unique<TForm_query>(main.get());
-        model = std::make_unique<TForm_model>(modelEditing, main.get());
-        main->setForms(&formMain, console.get(), conndb.get(), query.get(), model.get());
-        designer =
-            std::make_unique<QueryDesigner>(catalog, formMain, *console, *query, home, main.get());
-        main->setQueryDesignCommands(designer->commands());
+// The workbench with the query builder wired as the program wires it.
+struct DesignBench : Workbench {
+    explicit DesignBench(const fs::path& home)
+        : Workbench(home), designer(catalog, formMain, *console, *query, home, main.get()) {
+        main->setQueryDesignCommands(designer.commands());
     }
-
-    Catalog catalog;
-    TForm_main formMain;
-    DatabaseEditing databaseEditing{catalog};
-    ModelEditing modelEditing{catalog};
-    std::unique_ptr<TFormMainManager> main;
-    std::unique_ptr<TForm_sqlconsole> console;
-    std::unique_ptr<TForm_conndb> conndb;
-    std::unique_ptr<TForm_query> query;
-    std::unique_ptr<TForm_model> model;
-    std::unique_ptr<QueryDesigner> designer;
+    QueryDesigner designer;
 };
 
 // Acts on the first modal window of the given type once it is open.

@@ -156,6 +156,8 @@ void TVQBForm::buildBody() {
     Pages->setCurrentWidget(TabColumns);
     HSplitter->setStretchFactor(0, 1);
     HSplitter->setStretchFactor(1, 0);
+    tablesPane_ = SplitterPane(VSplitter, QBTables, 121);
+    pagesPane_ = SplitterPane(HSplitter, Pages, 189);
 
     Grid = new VqbGridView(design_, TabColumns);
     auto* columns = new QVBoxLayout(TabColumns);
@@ -290,8 +292,8 @@ void TVQBForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    setTablesWidth(vSplitterTag_);
-    setPagesHeight(hSplitterTag_);
+    tablesPane_.restoreSize();
+    pagesPane_.restoreSize();
     Panel_timer->show();
     Panel_timer->raise();
     Timer1->start(owner_.loadDelay);
@@ -304,58 +306,12 @@ void TVQBForm::Timer1Timer() {
     Panel_timer->hide();
 }
 
-int TVQBForm::tablesWidth() const {
-    return QBTables->isVisibleTo(this) && isVisible() ? VSplitter->sizes().value(1) : vSplitterTag_;
-}
-
-int TVQBForm::pagesHeight() const {
-    return Pages->isVisibleTo(this) && isVisible() ? HSplitter->sizes().value(1) : hSplitterTag_;
-}
-
-void TVQBForm::setTablesWidth(int width) {
-    vSplitterTag_ = width;
-    if (!QBTables->isVisibleTo(this)) return;
-    const QList<int> sizes = VSplitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    VSplitter->setSizes({std::max(total - width, 0), width});
-}
-
-void TVQBForm::setPagesHeight(int height) {
-    hSplitterTag_ = height;
-    if (!Pages->isVisibleTo(this)) return;
-    const QList<int> sizes = HSplitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    HSplitter->setSizes({std::max(total - height, 0), height});
-}
-
-void TVQBForm::setTablesShown(bool shown) {
-    if (shown == QBTables->isVisibleTo(this)) return;
-    if (shown) {
-        QBTables->show();
-        setTablesWidth(vSplitterTag_);
-    } else {
-        vSplitterTag_ = tablesWidth();
-        QBTables->hide();
-    }
-}
-
-void TVQBForm::setPagesShown(bool shown) {
-    if (shown == Pages->isVisibleTo(this)) return;
-    if (shown) {
-        Pages->show();
-        setPagesHeight(hSplitterTag_);
-    } else {
-        hSplitterTag_ = pagesHeight();
-        Pages->hide();
-    }
-}
-
 void TVQBForm::btnTablesClick() {
-    setTablesShown(btnTables->isChecked());
+    tablesPane_.setShown(btnTables->isChecked());
 }
 
 void TVQBForm::btnPagesClick() {
-    setPagesShown(btnPages->isChecked());
+    pagesPane_.setShown(btnPages->isChecked());
 }
 
 void TVQBForm::captureLayout() {
@@ -381,11 +337,11 @@ void TVQBForm::applyLayout() {
         setGeometry(layout.left, layout.top, layout.width, layout.height);
     }
     btnTables->setChecked(layout.tablesShown);
-    setTablesShown(layout.tablesShown);
-    setTablesWidth(layout.tablesWidth);
+    tablesPane_.setShown(layout.tablesShown);
+    tablesPane_.setSize(layout.tablesWidth);
     btnPages->setChecked(layout.pagesShown);
-    setPagesShown(layout.pagesShown);
-    setPagesHeight(layout.pagesHeight);
+    pagesPane_.setShown(layout.pagesShown);
+    pagesPane_.setSize(layout.pagesHeight);
 }
 
 }  // namespace quarnel

@@ -8,6 +8,7 @@
 
 #include "builder/model/querydesign.h"
 #include "builder/model/vqbbuttons.h"
+#include "builder/ui/splitterpane.h"
 
 class QFrame;
 class QLabel;
@@ -55,8 +56,8 @@ public:
     void btnOKClick();
 
     // The width of the table list and the height of the pages, also while hidden.
-    int tablesWidth() const;
-    int pagesHeight() const;
+    int tablesWidth() const { return tablesPane_.size(); }
+    int pagesHeight() const { return pagesPane_.size(); }
 
     // Toolbar.
     QFrame* QBBar;
@@ -101,18 +102,14 @@ private:
     void showDesign();
     void applyLayout();
     void captureLayout();
-    void setTablesShown(bool shown);
-    void setPagesShown(bool shown);
-    void setTablesWidth(int width);
-    void setPagesHeight(int height);
     template <typename Action>
     void reported(Action&& action);
 
     TVQBuilderDialog& owner_;
     QueryDesign design_;
-    // The splitters' remembered places (the list's width, the pages' height).
-    int vSplitterTag_ = 121;
-    int hSplitterTag_ = 189;
+    // The table list beside VSplitter and the pages below HSplitter.
+    SplitterPane tablesPane_;
+    SplitterPane pagesPane_;
     bool shownOnce_ = false;
 };
 
