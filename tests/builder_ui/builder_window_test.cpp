@@ -347,8 +347,8 @@ private slots:
         // A parameter left without a value is refused by the database and
         // reported; Rossi of Milano has a credit of 1500.5.
         QCOMPARE(rowCounts, std::vector<std::int64_t>({1}));
-        QCOMPARE(prompter->warnings, QStringList({"Nessun valore per il parametro :minimo",
-                                                  "no such table: clienti"}));
+        QCOMPARE(prompter->warnings,
+                 QStringList({"Nessun valore per il parametro :minimo", "no such table: clienti"}));
     }
 };
 
