@@ -90,6 +90,26 @@ TEST_F(QuarnelCli, ExportsAQueryToEachFormatWithTheProgramSettings) {
               std::string::npos);
 }
 
+TEST_F(QuarnelCli, TheLocaleDecidesHowNumbersAndDatesRead) {
+    struct Case {
+        const char* locale;
+        const char* expected;
+    };
+    // A decimal comma makes the CSV value quoted.
+    for (const Case& c :
+         {Case{"it-IT", "saldo,nato\r\n\"12,5\",06/05/1980\r\n\"0,25\",29/02/2000\r\n"},
+          Case{"en-US", "saldo,nato\r\n12.5,5/6/1980\r\n0.25,2/29/2000\r\n"}}) {
+        fs::path csv = folder_.path() / (std::string(c.locale) + ".csv");
+        CliRun run = quarnel(std::string("--locale ") + c.locale + " export --format csv --out '" +
+                                 csv.string() + "' --connection " + connection() +
+                                 " --sql 'SELECT saldo, nato FROM clienti WHERE nato IS NOT NULL "
+                                 "ORDER BY id'",
+                             folder_.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(testing::readFile(csv), c.expected) << c.locale;
+    }
+}
+
 TEST_F(QuarnelCli, OptionsReplaceTheProgramSettings) {
     fs::path out = folder_.path() / "n.txt";
     CliRun run =
