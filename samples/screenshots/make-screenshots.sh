@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # samples/screenshots/make-screenshots.sh BUILD_DIR: makes a fresh demo home,
 # grabs the windows into docs/ with quarnel-screenshots (offscreen, no
-# display needed) and renders a printed document with LibreOffice.
+# display needed).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "uso: $0 CARTELLA-DI-BUILD" >&2; exit 2; }
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,10 +14,3 @@ home=$scratch/home
 "$build/bin/quarnel-demo" "$home" >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/bin/quarnel-screenshots" "$home" "$docs"
 
-# The product catalogue print model as a reader sees its first page.
-document=$("$build/bin/quarnel" --home "$home" --locale it-IT print Demo "Vendite (demo)" \
-    "Prodotti con foto" --model "Catalogo con foto")
-HOME=$scratch soffice -env:UserInstallation="file://$scratch/profile" --headless \
-    --convert-to png --outdir "$scratch" "$document" >/dev/null 2>&1
-cp "$scratch/$(basename "${document%.*}").png" "$docs/printed-document.png"
-echo "$docs/printed-document.png"

@@ -1,27 +1,20 @@
 // quarnel-screenshots HOME OUTDIR: opens the program's real windows on a demo
 // home and saves what they show as PNG files for the README: the main window
-// on the group "Demo", the result console of a saved query and the builder
-// window on that query's design. Meant for the offscreen platform.
+// on the group "Demo" and the result console of a saved query. Meant for the
+// offscreen platform.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPixmap>
-#include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 
 #include "app/form_conndb.h"
 #include "app/form_main.h"
 #include "app/form_model.h"
-#include "app/form_query.h"
 #include "app/form_sqlconsole.h"
 #include "app/main_manager.h"
-#include "builder/ado/vqbengineado.h"
-#include "builder/ui/vqbform.h"
-#include "builder/ui/vqbuilderdialog.h"
-#include "data/connection.h"
 
 namespace {
 
@@ -63,30 +56,6 @@ int rowOf(CatalogRowSet& rows, const char* field, const std::string& text) {
     return rows.locate(field, Value(text)) ? static_cast<int>(rows.recordIndex()) : -1;
 }
 
-// The builder window on the query's stored design, grabbed once it has loaded.
-void grabBuilder(Catalog& catalog, const std::filesystem::path& home) {
-    Connection connection(catalog.qfiles().text("ado_conn"));
-    connection.open();
-    TVQBEngineADO engine;
-    engine.setConnection(&connection);
-    TVQBuilderDialog dialog;
-    dialog.setVQBEngine(&engine);
-    dialog.loadDelay = 0;
-    dialog.StructureFile = (home / "temp" / "temp.qrn").string();
-    std::ofstream(dialog.StructureFile, std::ios::binary) << catalog.qquery().text("query_struct");
-    QTimer::singleShot(0, [&dialog] {
-        TVQBForm* window = dialog.window();
-        if (!window) return;
-        window->showNormal();
-        window->resize(1000, 680);
-        settle([window] { return window->windowTitle().startsWith("Quarnel"); });
-        save(window, "builder-window.png");
-        window->reject();
-    });
-    dialog.Execute();
-    std::filesystem::remove(dialog.StructureFile);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,9 +76,8 @@ int main(int argc, char** argv) {
     DatabaseEditing databaseEditing(catalog);
     ModelEditing modelEditing(catalog);
     TForm_conndb conndb(databaseEditing, formMain.DMaster1, &main);
-    TForm_query query(&main);
     TForm_model model(modelEditing, &main);
-    main.setForms(&formMain, &console, &conndb, &query, &model);
+    main.setForms(&formMain, &console, &conndb, nullptr, &model);  // no query dialog here
 
     main.resize(1000, 640);
     main.show();
@@ -131,6 +99,5 @@ int main(int argc, char** argv) {
         ++failures;
     }
 
-    grabBuilder(catalog, home);
     return failures == 0 ? 0 : 1;
 }
