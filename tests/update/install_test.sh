@@ -10,6 +10,7 @@ cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
 entry=$scratch/prefix/share/applications/quarnel.desktop
 test -x "$scratch/prefix/bin/quarnel"
 test -f "$scratch/prefix/share/icons/hicolor/scalable/apps/quarnel.svg"
+test -f "$scratch/prefix/share/icons/hicolor/48x48/apps/quarnel.png"
 grep -qx "Exec=$scratch/prefix/bin/quarnel" "$entry"
 grep -qx "Icon=quarnel" "$entry"
 grep -qx "Type=Application" "$entry"
