@@ -213,7 +213,8 @@ private slots:
     }
 
     void designingWithoutConnectingStoresTheDesignOfAQueryWithout() {
-        // The query has no stored design: the builder is handed an empty file.
+        // The query has no stored design: the builder is handed an empty file,
+        // which is an empty design and no complaint.
         selectQuery(existing);
         inBuilder([](TVQBForm& form) {
             designCustomerNames(form);
@@ -225,8 +226,8 @@ private slots:
         QCOMPARE(QString::fromStdString(test::readFile(sqlFile())),
                  QString("select nome from clienti\r\n"));
         QVERIFY(!fs::exists(structureFile()));
-        QVERIFY(messages.contains("Il file " + QString::fromStdString(structureFile().string()) +
-                                  " non è un modello di Quarnel"));
+        for (const QString& message : messages)
+            QVERIFY2(!message.contains("non è un modello di Quarnel"), qPrintable(message));
     }
 
     void theTestRunShowsTheResultInTheConsoleModally() {

@@ -115,6 +115,17 @@ TEST_F(Structure, MissingFileAndWrongHeader) {
     EXPECT_EQ(design.area().tables().size(), 2u);  // untouched
 }
 
+TEST_F(Structure, EmptyFileIsNoDesignAndNoComplaint) {
+    buildDesign(design);
+    for (const char* text : {"", "\r\n", "\xEF\xBB\xBF"}) {
+        writeFile(file, text);
+        EXPECT_TRUE(design.LoadStructure(file.string()));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(prompter.warnings, StringList{});
+    EXPECT_EQ(design.area().tables().size(), 2u);
+}
+
 TEST_F(Structure, SaveToAMissingFolderFails) {
     EXPECT_THROW(design.SaveStructure((dir / "manca" / "temp.qrn").string()), Error);
 }

@@ -311,7 +311,11 @@ bool QueryDesign::LoadStructure(const std::string& path) {
 void QueryDesign::loadStructureText(const std::string& text, const std::string& path) {
     // A byte-order mark from an editor is not part of the header.
     const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
-    std::vector<std::string> lines = splitLines(bom ? text.substr(3) : text);
+    const std::string_view body = std::string_view(text).substr(bom ? 3 : 0);
+    // A query saved without a design hands over an empty file: nothing to load,
+    // and nothing wrong to report.
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+    std::vector<std::string> lines = splitLines(std::string(body));
     if (lines.empty() || lines[0] != kStructureHeader) {
         std::error_code ignored;
         const auto full = std::filesystem::absolute(path, ignored);
