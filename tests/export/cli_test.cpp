@@ -200,8 +200,8 @@ TEST(QuarnelCliPostgres, ExportsFromTheTestServer) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::string text = testing::readFile(out);
     EXPECT_TRUE(text.starts_with("uno,testo,giorno\r\n1,\"città, \"\"qui\"\"\",")) << text;
-    // The date arrives in the result's display format.
-    EXPECT_NE(text.find("2024\r\n"), std::string::npos) << text;
+    // The date is written in the run's locale: C gives the ISO form.
+    EXPECT_NE(text.find(",2024-05-06\r\n"), std::string::npos) << text;
 }
 
 }  // namespace
