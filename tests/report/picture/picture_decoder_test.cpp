@@ -79,30 +79,8 @@ std::string rleBmp(int bpp, const std::string& runs) {
 
 std::string cmykJpeg() {
     // Adobe's convention, as written by most programs: the stored values are inverted ink.
-    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 0, 0};  // red, then black
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 1;
-    info.image_height = 2;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    for (int y = 0; y < 2; ++y) {
-        JSAMPROW row = px.data() + 4 * y;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string s(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return s;
+    const std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 0, 0};  // red, then black
+    return encodeJpeg(px, 1, 2, 100, JCS_CMYK);
 }
 
 TEST(PictureDecoder, RunLengthBitmapsAndCmykJpeg) {

@@ -149,8 +149,11 @@ inline std::string makePng(int w, int h, bool alpha = false) {
     return s;
 }
 
-// A JPEG of the given RGB pixels (three bytes a pixel, top row first).
-inline std::string encodeJpeg(const std::vector<std::uint8_t>& px, int w, int h, int quality) {
+// A JPEG of the given pixels (top row first): three bytes a pixel for RGB,
+// four for CMYK.
+inline std::string encodeJpeg(const std::vector<std::uint8_t>& px, int w, int h, int quality,
+                              J_COLOR_SPACE space = JCS_RGB) {
+    const int components = space == JCS_CMYK ? 4 : 3;
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -160,14 +163,15 @@ inline std::string encodeJpeg(const std::vector<std::uint8_t>& px, int w, int h,
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(w);
     info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         auto row =
-            const_cast<JSAMPROW>(px.data() + info.next_scanline * static_cast<std::size_t>(w) * 3);
+            const_cast<JSAMPROW>(px.data() + info.next_scanline * static_cast<std::size_t>(w) *
+                                                 static_cast<std::size_t>(components));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
