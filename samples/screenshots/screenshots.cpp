@@ -1,11 +1,14 @@
 // quarnel-screenshots HOME OUTDIR: opens the program's real windows on a demo
 // home and saves what they show as PNG files for the README: the main window
-// on the group "Demo" and the result console of a saved query. Meant for the
-// offscreen platform.
+// on the group "Demo", the result console of a saved query and the query
+// builder on that query's design. Meant for the offscreen platform.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -13,8 +16,13 @@
 #include "app/form_conndb.h"
 #include "app/form_main.h"
 #include "app/form_model.h"
+#include "app/form_query.h"
 #include "app/form_sqlconsole.h"
 #include "app/main_manager.h"
+#include "app/message_box.h"
+#include "app/query_designer.h"
+#include "builder/model/vqbprompter.h"
+#include "builder/ui/vqbform.h"
 
 namespace {
 
@@ -56,6 +64,45 @@ int rowOf(CatalogRowSet& rows, const char* field, const std::string& text) {
     return rows.locate(field, Value(text)) ? static_cast<int>(rows.recordIndex()) : -1;
 }
 
+void reportMessage(const QString& text) {
+    std::cerr << "screenshots: " << text.toStdString() << '\n';
+    ++failures;
+}
+
+// Nobody is there to close a box: the builder's notice that the tables are
+// loaded is dropped, its warnings are failures of the run.
+class SilentPrompter : public VqbPrompter {
+public:
+    void warn(const std::string& text) override { reportMessage(QString::fromStdString(text)); }
+    void inform(const std::string&) override {}
+    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+// Runs inside the builder's modal loop: once the window has loaded the stored
+// design (its banner gone), grabs it and cancels.
+void grabBuilderWhenLoaded(int roundsLeft = 2000) {
+    QTimer::singleShot(0, [roundsLeft] {
+        auto* form = qobject_cast<TVQBForm*>(QApplication::activeModalWidget());
+        const bool loaded =
+            form && form->isVisible() && !form->Timer1->isActive() && form->Panel_timer->isHidden();
+        if (!loaded) {
+            if (roundsLeft > 0) {
+                grabBuilderWhenLoaded(roundsLeft - 1);
+            } else {
+                reportMessage("il generatore di query non ha caricato il disegno");
+                if (form) form->reject();
+            }
+            return;
+        }
+        form->resize(900, 560);
+        settle([] { return true; });
+        save(form, "query-builder.png");
+        form->btnCancel->click();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +114,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path home = std::filesystem::absolute(argv[1]);
     outDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(outDir);
+    setMessageRecorder({reportMessage, [](const QString& text) {
+                            reportMessage(text);
+                            return false;
+                        }});
 
     Catalog catalog;
     catalog.openHome(home);
@@ -76,8 +127,14 @@ int main(int argc, char** argv) {
     DatabaseEditing databaseEditing(catalog);
     ModelEditing modelEditing(catalog);
     TForm_conndb conndb(databaseEditing, formMain.DMaster1, &main);
+    TForm_query query(&main);
     TForm_model model(modelEditing, &main);
-    main.setForms(&formMain, &console, &conndb, nullptr, &model);  // no query dialog here
+    main.setForms(&formMain, &console, &conndb, &query, &model);
+    QueryDesigner designer(catalog, formMain, console, query, home, &main);
+    main.setQueryDesignCommands(designer.commands());
+    SilentPrompter silent;
+    designer.VQBuilderDialog1().setPrompter(&silent);
+    designer.VQBuilderDialog1().loadDelay = 0;
 
     main.resize(1000, 640);
     main.show();
@@ -98,6 +155,11 @@ int main(int argc, char** argv) {
         std::cerr << "screenshots: la console non si è aperta\n";
         ++failures;
     }
+
+    // "Modifica" -> "Query": the builder opens modally on the query's design.
+    selectRow(main.JvDBGrid1, rowOf(catalog.qquery(), "query_name", kQuery));
+    grabBuilderWhenLoaded();
+    main.Query2Click();
 
     return failures == 0 ? 0 : 1;
 }
