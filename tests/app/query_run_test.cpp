@@ -134,6 +134,55 @@ TEST_F(QueryRunTest, GridEditsAreWrittenWhenTheRowIsSubmitted) {
     EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "Bianchi");
 }
 
+TEST_F(QueryRunTest, BooleanColumnsAreCheckBoxesThatWriteBack) {
+    {
+        Connection db(connection);
+        db.open();
+        db.execute("UPDATE clienti SET attivo = NULL WHERE id = 3");
+    }
+    RunResult result = run("select id, attivo from clienti order by id");
+    ResultTableModel model;
+    model.setDataset(result.dataset.get());
+    const auto state = [&model](int row) {
+        return model.data(model.index(row, 1), Qt::CheckStateRole).toInt();
+    };
+    EXPECT_EQ(state(0), Qt::Checked);
+    EXPECT_EQ(state(1), Qt::Unchecked);
+    EXPECT_EQ(state(2), Qt::PartiallyChecked);                               // null
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::DisplayRole).isValid());  // no "True"
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+    // Ticking a box edits the row; it is written when the row is submitted.
+    ASSERT_TRUE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(model.setData(model.index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.editingRow(), 1);
+    EXPECT_EQ(state(1), Qt::Checked);
+    EXPECT_EQ(scalar("select quote(attivo) from clienti where id = 2"), "0");
+    ASSERT_TRUE(model.submitRow());
+    EXPECT_EQ(scalar("select quote(attivo) from clienti where id = 2"), "1");
+
+    ASSERT_TRUE(model.setData(model.index(2, 1), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(model.submitRow());
+    EXPECT_EQ(scalar("select quote(attivo) from clienti where id = 3"), "0");
+    EXPECT_EQ(state(2), Qt::Unchecked);
+
+    // Other columns take no check state.
+    EXPECT_FALSE(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+
+    // A read-only result still shows its boxes, but they cannot be ticked.
+    RunResult joined =
+        run("select c.attivo, o.totale from clienti c join ordini o on o.id_cliente = c.id "
+            "order by o.id");
+    model.setDataset(joined.dataset.get());
+    ASSERT_FALSE(model.editable());
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+}
+
 TEST_F(QueryRunTest, RefusedWritesKeepTheRowInEditStateWithTheDatabaseMessage) {
     RunResult result = run("select id, nome, fido from clienti order by id");
     ResultTableModel model;

@@ -30,8 +30,27 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
     return dataset_->fieldCount();
 }
 
+bool ResultTableModel::isBooleanColumn(int column) const {
+    return dataset_->field(column).kind() == FieldKind::Boolean;
+}
+
+// A null flag is the grey third state, as database grids draw it.
+QVariant ResultTableModel::checkState(const QModelIndex& index) const {
+    if (index.row() == editingRow_) {
+        const Field& field = dataset_->field(index.column());
+        if (field.isNull()) return Qt::PartiallyChecked;
+        return field.asBoolean() ? Qt::Checked : Qt::Unchecked;
+    }
+    const Value value = dataset_->cell(index.row(), index.column());
+    if (value.isNull()) return Qt::PartiallyChecked;
+    return cellAsBoolean(cellOf(value)) ? Qt::Checked : Qt::Unchecked;
+}
+
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || dataset_ == nullptr) return {};
+    // A boolean cell is its check box alone, without "True" or "False" beside it.
+    if (isBooleanColumn(index.column()))
+        return role == Qt::CheckStateRole ? checkState(index) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     // The edited row shows the edit buffer, the others the stored cells.
     if (index.row() == editingRow_)
@@ -48,8 +67,8 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && editable()) flags |= Qt::ItemIsEditable;
-    return flags;
+    if (!index.isValid() || !editable()) return flags;
+    return flags | (isBooleanColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool ResultTableModel::editable() const {
@@ -84,7 +103,9 @@ bool ResultTableModel::fail(const QString& message) {
 }
 
 bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || dataset_ == nullptr) return false;
+    if (!index.isValid() || dataset_ == nullptr) return false;
+    const bool checkBox = role == Qt::CheckStateRole && isBooleanColumn(index.column());
+    if (role != Qt::EditRole && !checkBox) return false;
     if (!editable()) return fail(readOnlyReason());
     try {
         if (editingRow_ >= 0 && editingRow_ != index.row() && !submitRow()) return false;
@@ -94,11 +115,14 @@ bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, 
             editingRow_ = index.row();
         }
         Field& field = dataset_->field(index.column());
-        const std::string text = value.toString().toStdString();
-        const Value typed =
-            text.empty() ? Value::null()
-                         : coerceToKind(Value(text), field.kind(), dataset_->formatSettings());
-        field.setValue(typed);
+        if (checkBox) {
+            field.setValue(Value(value.toInt() == Qt::Checked));
+        } else {
+            const std::string text = value.toString().toStdString();
+            field.setValue(
+                text.empty() ? Value::null()
+                             : coerceToKind(Value(text), field.kind(), dataset_->formatSettings()));
+        }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
         emit refused(lastError_);

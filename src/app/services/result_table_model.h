@@ -1,9 +1,10 @@
 // The console grid's model over a result dataset. Cells are read straight
 // from the columnar store, so only the rows on screen cost anything and a
-// million-row result scrolls smoothly. One row at a time is edited through
-// the dataset's edit buffer; it is written when the caller submits it (the
-// grid does so when the cursor leaves the row or on Enter). A refused write
-// leaves the row in edit state with the user's values.
+// million-row result scrolls smoothly. Boolean columns are check boxes. One
+// row at a time is edited through the dataset's edit buffer; it is written
+// when the caller submits it (the grid does so when the cursor leaves the row
+// or on Enter). A refused write leaves the row in edit state with the user's
+// values.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -50,6 +51,8 @@ signals:
 private:
     bool fail(const QString& message);
     void moveToRow(std::int64_t row);
+    bool isBooleanColumn(int column) const;
+    QVariant checkState(const QModelIndex& index) const;
 
     MemoryDataset* dataset_ = nullptr;
     int editingRow_ = -1;
