@@ -192,6 +192,24 @@ void decodeRle(const LeReader& in, const Header& h, const Palette& pal, std::siz
     }
 }
 
+// Icons of 32 bits whose alpha bytes are all zero carry their transparency in
+// the mask alone; read as alpha they would be wholly see-through.
+bool alphaAllZero(const LeReader& in, const Header& h, std::size_t at) {
+    std::size_t stride = storedStride(h.width, h.bpp);
+    std::size_t size = stride * static_cast<std::size_t>(h.height);
+    if (!in.has(at, size)) return false;
+    std::string_view pixels = in.slice(at, size);
+    const auto* s = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    for (std::size_t row = 0; row < static_cast<std::size_t>(h.height); ++row, s += stride)
+        for (long long x = 0; x < h.width; ++x) {
+            const std::uint8_t* p = s + 4 * x;
+            std::uint32_t px = static_cast<std::uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 |
+                               static_cast<std::uint32_t>(p[3]) << 24;
+            if (px & h.masks[3]) return false;
+        }
+    return true;
+}
+
 // An icon's transparency mask: set bits are see-through, shown as white.
 void applyIconMask(const LeReader& in, std::size_t at, PictureImage& out) {
     std::size_t stride = storedStride(out.width, 1);
@@ -226,8 +244,10 @@ void decodeDib(std::string_view dib, std::size_t pixelOffset, bool icon, Picture
         decodeRle(in, h, pal, at, out);
         return;
     }
+    bool maskOnly = icon && h.bpp == 32 && h.masks[3] && alphaAllZero(in, h, at);
+    if (maskOnly) h.masks[3] = 0;
     decodeRows(in, h, pal, at, out);
-    if (icon && h.bpp != 32)
+    if (icon && (h.bpp != 32 || maskOnly))
         applyIconMask(in, at + storedStride(h.width, h.bpp) * static_cast<std::size_t>(h.height),
                       out);
 }

@@ -113,6 +113,25 @@ TEST(PictureDecoder, TransparentPixelsBecomeWhite) {
     }
 }
 
+TEST(PictureDecoder, IconsOfThirtyTwoBitsUseAlphaOrElseTheMask) {
+    struct Case {
+        const char* name;
+        std::uint8_t alpha, cornerAlpha;
+    };
+    // All-zero alpha: the colours are opaque and the mask hides the corner.
+    // Real alpha: the corner's zero alpha hides it whatever the mask says.
+    const Case cases[] = {{"alpha all zero", 0, 0}, {"alpha in use", 255, 0}};
+    PictureImage image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decodePicture(makeIco32(8, 8, c.alpha, c.cornerAlpha), image);
+        EXPECT_EQ(pixelAt(image, 0, 0), kWhite);
+        EXPECT_EQ(pixelAt(image, 1, 0), kRed);
+        EXPECT_EQ(pixelAt(image, 7, 0), kBlue);
+        EXPECT_EQ(pixelAt(image, 7, 7), kGreen);
+    }
+}
+
 TEST(PictureDecoder, GifOrJfifAmongTheFirstBytesDecidesTheDecoder) {
     PictureImage image;
     // A graphic-field header before the GIF's own signature.

@@ -76,10 +76,9 @@ inline std::string makeBmp(int w, int h, int bpp = 24, bool topDown = false) {
     return s;
 }
 
-// An icon of one 24-bit picture whose top-left pixel is masked out.
-inline std::string makeIco(int w, int h) {
-    std::string bmp = makeBmp(w, h);
-    std::string dib = bmp.substr(14);
+// An icon file holding one picture given as a DIB of doubled height; the
+// mask hides the top-left pixel.
+inline std::string iconOfDib(std::string dib, int w, int h, int bpp) {
     std::size_t heightAt = 8;
     std::string doubled;
     putLe(doubled, static_cast<std::uint32_t>(2 * h), 4);
@@ -99,10 +98,36 @@ inline std::string makeIco(int w, int h) {
     s += '\0';
     s += '\0';
     putLe(s, 1, 2);
-    putLe(s, 24, 2);
+    putLe(s, static_cast<std::uint32_t>(bpp), 2);
     putLe(s, static_cast<std::uint32_t>(dib.size()), 4);
     putLe(s, 22, 4);
     return s + dib;
+}
+
+// An icon of one 24-bit picture whose top-left pixel is masked out.
+inline std::string makeIco(int w, int h) {
+    return iconOfDib(makeBmp(w, h).substr(14), w, h, 24);
+}
+
+// The same icon in 32 bits: every pixel's alpha byte is `alpha`, except the
+// top-left one's, which is `cornerAlpha`.
+inline std::string makeIco32(int w, int h, std::uint8_t alpha, std::uint8_t cornerAlpha) {
+    std::string dib;
+    putLe(dib, 40, 4);
+    putLe(dib, static_cast<std::uint32_t>(w), 4);
+    putLe(dib, static_cast<std::uint32_t>(h), 4);
+    putLe(dib, 1, 2);
+    putLe(dib, 32, 2);
+    putLe(dib, 0, 4);
+    putLe(dib, static_cast<std::uint32_t>(4 * w * h), 4);
+    putLe(dib, 0, 16);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            Rgb c = patternPixel(x, y, w, h);
+            std::uint8_t a = x == 0 && y == 0 ? cornerAlpha : alpha;
+            putLe(dib, c.b | c.g << 8 | c.r << 16 | static_cast<std::uint32_t>(a) << 24, 4);
+        }
+    return iconOfDib(dib, w, h, 32);
 }
 
 // An animated cursor: a header chunk, then the frames' list holding one icon.
