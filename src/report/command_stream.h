@@ -15,35 +15,37 @@ namespace quarnel {
 
 // Record kinds; each comment gives the payload.
 enum class Opcode : std::int32_t {
-    Start = -9999,     // none
-    End = -10000,      // none
-    TextCopy = -5,     // none: copy template bytes up to this record's position
-    RawGroup = -10,    // none: same, for a field, picture, object or shape result
-    RowStart = -6,     // none
-    RowEnd = -7,       // none
-    Literal = -16,     // pool index of the text
-    FontTable = -17,   // none
-    ColorTable = -18,  // none
-    Stylesheet = -19,  // none
-    InfoGroup = -20,   // none
-    Scan = -3,         // formatting, paragraph remainder (pool), block number (16)
-    ScanWhile = -21,   // as Scan
-    ScanEntry = -11,   // as Scan
-    ScanFooter = -12,  // as Scan
-    EndScan = -4,      // as Scan
-    EndIf = -24,       // as Scan
-    If = -23,          // as Scan, then the else flag (32)
-    EndOfBody = -22,   // block number (16)
-    Variable = 0,      // value content
-    NumberConst = 2,   // value content
-    StringConst = 3,   // value content
-    BooleanConst = 4,  // value content
-    DateConst = 5,     // value content
-    FieldDot = -1,     // value content
-    FieldColon = -2,   // value content
-    ExprStart = -13,   // value content, output flag (32), condition flag (32), block (16)
-    ExprEnd = -14,     // none
-    Call = -15,        // function id, argument count, IIF number, 0, 0
+    Start = -9999,            // none
+    End = -10000,             // none
+    TextCopy = -5,            // none: copy template bytes up to this record's position
+    RawGroup = -10,           // none: same, for a field, picture, object or shape result
+    RowStart = -6,            // none
+    RowEnd = -7,              // none
+    Literal = -16,            // pool index of the text
+    FontTable = -17,          // none
+    ColorTable = -18,         // none
+    Stylesheet = -19,         // none
+    InfoGroup = -20,          // none
+    ListTable = -25,          // none
+    ListOverrideTable = -26,  // none
+    Scan = -3,                // formatting, paragraph remainder (pool), block number (16)
+    ScanWhile = -21,          // as Scan
+    ScanEntry = -11,          // as Scan
+    ScanFooter = -12,         // as Scan
+    EndScan = -4,             // as Scan
+    EndIf = -24,              // as Scan
+    If = -23,                 // as Scan, then the else flag (32)
+    EndOfBody = -22,          // block number (16)
+    Variable = 0,             // value content
+    NumberConst = 2,          // value content
+    StringConst = 3,          // value content
+    BooleanConst = 4,         // value content
+    DateConst = 5,            // value content
+    FieldDot = -1,            // value content
+    FieldColon = -2,          // value content
+    ExprStart = -13,          // value content, output flag (32), condition flag (32), block (16)
+    ExprEnd = -14,            // none
+    Call = -15,               // function id, argument count, IIF number, 0, 0
 };
 
 bool isValueOpcode(Opcode op);

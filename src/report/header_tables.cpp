@@ -31,4 +31,22 @@ void HeaderTables::WriteStylesheet(std::string& out) const {
     out += "}";
 }
 
+void HeaderTables::WriteListTable(std::string& out) const {
+    out += "{\\*\\listtable";
+    for (const auto& l : lists) out += l;
+    out += "}";
+    if (!listOverrideTableSeen && !listOverrides.empty()) WriteListOverrideTable(out);
+}
+
+void HeaderTables::WriteListOverrideTable(std::string& out) const {
+    out += "{\\*\\listoverridetable";
+    for (const auto& o : listOverrides) out += o;
+    out += "}";
+}
+
+void HeaderTables::WriteMissingListTables(std::string& out) const {
+    // The overrides follow the lists (overrides without lists point nowhere).
+    if (!listTableSeen && !lists.empty()) WriteListTable(out);
+}
+
 }  // namespace quarnel

@@ -13,7 +13,12 @@ struct HeaderTables {
     std::vector<std::string> colors;
     std::vector<std::string> styles;
     std::vector<std::string> info;
+    // The {\list ...} and {\listoverride ...} entries of the list tables.
+    std::vector<std::string> lists;
+    std::vector<std::string> listOverrides;
     bool colorTableSeen = false;
+    bool listTableSeen = false;
+    bool listOverrideTableSeen = false;
 
     // The colour number of an entry such as "\red255\green0\blue0;", added when new.
     int RegisterColor(const std::string& entry);
@@ -21,6 +26,11 @@ struct HeaderTables {
     void WriteFontTable(std::string& out) const;
     void WriteColorTable(std::string& out) const;
     void WriteStylesheet(std::string& out) const;
+    void WriteListTable(std::string& out) const;
+    void WriteListOverrideTable(std::string& out) const;
+    // List tables that values brought in but the template did not have, for
+    // after its last font, colour or style table.
+    void WriteMissingListTables(std::string& out) const;
 };
 
 }  // namespace quarnel

@@ -49,6 +49,12 @@ void Interpreter::run() {
             case Opcode::InfoGroup:
                 run_.NoteOutputPosition(OutputKind::InfoGroup);
                 break;
+            case Opcode::ListTable:
+                run_.NoteOutputPosition(OutputKind::ListTable);
+                break;
+            case Opcode::ListOverrideTable:
+                run_.NoteOutputPosition(OutputKind::ListOverrideTable);
+                break;
             case Opcode::Literal:
                 run_.output += stream.literal(r);
                 break;

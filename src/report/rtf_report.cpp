@@ -37,9 +37,17 @@ void RunContext::NoteOutputPosition(OutputKind kind) {
 
 namespace {
 
+bool isStyleTable(OutputKind kind) {
+    return kind == OutputKind::FontTable || kind == OutputKind::ColorTable ||
+           kind == OutputKind::Stylesheet;
+}
+
 void assemble(const RunContext& run, std::ostream& out) {
     std::int32_t from = 0;
     std::string table;
+    const OutputPosition* lastStyleTable = nullptr;
+    for (const auto& p : run.positions)
+        if (isStyleTable(p.kind)) lastStyleTable = &p;
     for (const auto& p : run.positions) {
         out.write(run.output.data() + from, p.end - from);
         from = p.end;
@@ -60,9 +68,16 @@ void assemble(const RunContext& run, std::ostream& out) {
                 for (const auto& g : run.tables.info) table += g;
                 table += "}";
                 break;
+            case OutputKind::ListTable:
+                run.tables.WriteListTable(table);
+                break;
+            case OutputKind::ListOverrideTable:
+                run.tables.WriteListOverrideTable(table);
+                break;
             case OutputKind::None:
                 break;
         }
+        if (&p == lastStyleTable) run.tables.WriteMissingListTables(table);
         out.write(table.data(), static_cast<std::streamsize>(table.size()));
     }
 }

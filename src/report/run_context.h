@@ -20,7 +20,15 @@ namespace quarnel {
 
 class TRwRTF;
 
-enum class OutputKind : std::int32_t { None = 0, FontTable, ColorTable, Stylesheet, InfoGroup };
+enum class OutputKind : std::int32_t {
+    None = 0,
+    FontTable,
+    ColorTable,
+    Stylesheet,
+    InfoGroup,
+    ListTable,
+    ListOverrideTable
+};
 
 // TRwOutTabArray entry: where in the intermediate output a header table goes.
 struct OutputPosition {

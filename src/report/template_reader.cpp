@@ -265,6 +265,19 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 styleSeen_ = true;
                 continue;
             }
+            if (!tables_.listTableSeen && peekWord(0, "\\*\\LISTTABLE")) {
+                readGroups(12, tables_.lists);
+                stream_.writeEmpty(Opcode::ListTable, pos_);
+                tables_.listTableSeen = true;
+                continue;
+            }
+            // Too long a word to look at whole; no other header group starts so.
+            if (!tables_.listOverrideTableSeen && peekText(0, "\\*\\LISTOVERRIDE", true)) {
+                readGroups(20, tables_.listOverrides);
+                stream_.writeEmpty(Opcode::ListOverrideTable, pos_);
+                tables_.listOverrideTableSeen = true;
+                continue;
+            }
             if (!infoSeen_ && peekWord(0, "\\INFO")) {
                 readGroups(5, tables_.info);
                 stream_.writeEmpty(Opcode::InfoGroup, pos_);
