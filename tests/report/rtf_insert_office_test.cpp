@@ -61,5 +61,39 @@ TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
     EXPECT_EQ(html.find("<p", html.find("<p") + 1), std::string::npos) << html;
 }
 
+TEST_F(RtfInsertOfficeTest, LibreOfficeNumbersTheDocumentsListAndTheReportsOwn) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    // List id 1 and override 1 in both: the report counts a), b), the document 1., 2.
+    auto list = [](const char* format, const char* text) {
+        return std::string("{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc") + format +
+               "\\levelstartat1{\\leveltext\\'02\\'00" + text +
+               ";}{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listname ;}\\listid1}";
+    };
+    const std::string overrides =
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+    report.AddVar("frag", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\*\\listtable" +
+                              list("0", ".") + "}" + overrides +
+                              "\\pard\\ls1\\ilvl0\\fi-360\\li720 Primo passo\\par"
+                              "\\pard\\ls1\\ilvl0\\fi-360\\li720 Secondo passo\\par}");
+    writeFile(report.InFile,
+              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}{\\*\\listtable" +
+                  list("4", ")") + "}" + overrides +
+                  "\\pard\\ls1\\ilvl0\\fi-360\\li720 Voce del modello\\par"
+                  "\\pard\\ls1\\ilvl0\\fi-360\\li720 Altra voce\\par\\pard " +
+                  tag("FRTF(frag)") + "}");
+    report.OutFile = path("lists.rtf");
+    report.Execute({});
+
+    std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
+                      path("lo-profile") + " --headless --convert-to txt:Text --outdir '" +
+                      dir_.string() + "' '" + report.OutFile + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = collapseSpaces(readFile(path("lists.txt")));
+    for (const char* item :
+         {"a) Voce del modello", "b) Altra voce", "1. Primo passo", "2. Secondo passo"})
+        EXPECT_NE(text.find(item), std::string::npos) << item << " in: " << text;
+}
+
 }  // namespace
 }  // namespace quarnel::test

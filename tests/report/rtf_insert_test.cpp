@@ -80,6 +80,51 @@ TEST(RtfInsertTest, FreeNumbersAreKeptAndAnEmptyReportGetsTables) {
     EXPECT_EQ(tables.styles, (Strings{"{\\s0\\ql Normal;}", "{\\*\\cs10\\f3 Strong;}"}));
 }
 
+// A numbered list of one level: \levelnfc0 counts 1., 2., ...; 4 counts a), b), ...
+std::string listEntry(int id, int nfc, const std::string& levelFormatting = "") {
+    std::string text = nfc == 4 ? "\\'02\\'00)" : "\\'02\\'00.";
+    return "{\\list\\listtemplateid" + std::to_string(100 + nfc) +
+           "\\listsimple{\\listlevel\\levelnfc" + std::to_string(nfc) +
+           "\\levelstartat1{\\leveltext" + text + ";}{\\levelnumbers\\'01;}" + levelFormatting +
+           "\\fi-360\\li720}{\\listname ;}\\listid" + std::to_string(id) + "}";
+}
+
+std::string overrideEntry(int id, int ls) {
+    return "{\\listoverride\\listid" + std::to_string(id) + "\\listoverridecount0\\ls" +
+           std::to_string(ls) + "}";
+}
+
+// Its list id and override number are the report's own, its level uses its font 1 (Courier).
+const std::string kListFragment =
+    "{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fmodern\\fcharset0 Courier "
+    "New;}}"
+    "{\\*\\listtable " +
+    listEntry(7, 0, "\\f1") + "}{\\*\\listoverridetable " + overrideEntry(7, 1) +
+    "}\\pard\\ls1\\ilvl0 uno\\par}";
+
+TEST(RtfInsertTest, ListTablesAreJoinedAndTheirNumbersMovedOffTheReports) {
+    HeaderTables tables = reportTables();
+    tables.lists = {listEntry(7, 4)};
+    tables.listOverrides = {overrideEntry(7, 1)};
+    Inserted r = insert(tables, kListFragment);
+    EXPECT_EQ(r.body, "{\\f1 \\pard\\ls2\\ilvl0 uno}");
+    EXPECT_EQ(tables.lists, (Strings{listEntry(7, 4), listEntry(8, 0, "\\f2")}));
+    EXPECT_EQ(tables.listOverrides, (Strings{overrideEntry(7, 1), overrideEntry(8, 2)}));
+
+    // Inserted again, it is a list of its own that starts again from 1.
+    Inserted again = insert(tables, kListFragment);
+    EXPECT_EQ(again.body, "{\\f1 \\pard\\ls3\\ilvl0 uno}");
+    EXPECT_EQ(tables.lists.back(), listEntry(9, 0, "\\f2"));
+    EXPECT_EQ(tables.listOverrides.back(), overrideEntry(9, 3));
+
+    // A report without lists takes the document's as they are.
+    HeaderTables empty;
+    Inserted first = insert(empty, kListFragment);
+    EXPECT_EQ(first.body, "{\\f0 \\pard\\ls1\\ilvl0 uno}");
+    EXPECT_EQ(empty.lists, Strings{listEntry(7, 0, "\\f1")});
+    EXPECT_EQ(empty.listOverrides, Strings{overrideEntry(7, 1)});
+}
+
 TEST(RtfInsertTest, FinalParagraphMarkDroppedUnlessKept) {
     struct Case {
         const char* document;
@@ -214,6 +259,31 @@ TEST_F(RtfInsertReportTest, DocumentInTheRunAndItsTablesInTheHeader) {
         kept.ends_with("Courier New;}}{\\colortbl;\\red0\\green0\\blue255;}"
                        "{\\f1 \\f1\\cf1 blue\\par}}"))
         << kept;
+}
+
+TEST_F(RtfInsertReportTest, ListTablesInTheHeaderWhereverTheTemplateHasThem) {
+    report.AddVar("frag", kListFragment);
+    // The template's own list tables stay in place and take the document's lists.
+    writeFile(report.InFile, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable " +
+                                 listEntry(7, 4) + "}\n{\\*\\listoverridetable " +
+                                 overrideEntry(7, 1) + "}\\pard\\ls1 a\\par " + tag("FRTF(frag)") +
+                                 "}");
+    report.Execute({});
+    std::string out = readFile(report.OutFile);
+    EXPECT_NE(out.find("{\\*\\listtable" + listEntry(7, 4) + listEntry(8, 0, "\\f2") +
+                       "}\n{\\*\\listoverridetable" + overrideEntry(7, 1) + overrideEntry(8, 2) +
+                       "}\\pard\\ls1 a\\par {\\f1 \\pard\\ls2\\ilvl0 uno}}"),
+              std::string::npos)
+        << out;
+
+    // A template without them gets them after its last table.
+    writeFile(report.InFile, doc(tag("FRTF(frag)")));
+    report.Execute({});
+    out = readFile(report.OutFile);
+    EXPECT_NE(out.find("}{\\*\\listtable" + listEntry(7, 0, "\\f2") + "}{\\*\\listoverridetable" +
+                       overrideEntry(7, 1) + "}{\\f1 \\pard\\ls1\\ilvl0 uno}}"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(RtfInsertReportTest, DocumentsFromTextAndBlobFields) {

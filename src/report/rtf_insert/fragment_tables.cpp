@@ -2,6 +2,8 @@
 #include "report/rtf_insert/fragment_tables.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,73 @@ void forEachEntry(std::string_view group, bool bareEntries, Fn entry) {
                 inBare = false;
             }
         }
+    }
+}
+
+// The number of the first word called name directly inside an entry group.
+std::optional<std::int32_t> EntryNumber(std::string_view entry, std::string_view name) {
+    RtfLexer lexer(entry);
+    int depth = 0;
+    for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
+        if (t.kind == RtfToken::GroupOpen) ++depth;
+        if (t.kind == RtfToken::GroupClose) --depth;
+        if (depth == 1 && t.kind == RtfToken::Word && t.hasNumber && t.name == name)
+            return t.number;
+    }
+    return std::nullopt;
+}
+
+// Numbers named so in entries, and a way to hand out ones not among them.
+class UsedNumbers {
+public:
+    UsedNumbers(const std::vector<std::string>& entries, std::string_view name) {
+        for (const auto& entry : entries)
+            if (auto n = EntryNumber(entry, name)) add(*n);
+    }
+    bool has(std::int32_t n) const {
+        return std::find(used_.begin(), used_.end(), n) != used_.end();
+    }
+    void add(std::int32_t n) {
+        used_.push_back(n);
+        highest_ = std::max(highest_, n);
+    }
+    // One above the highest, else (at the top of the range) the smallest free positive number.
+    std::int32_t fresh() const {
+        std::int32_t n = highest_ < std::numeric_limits<std::int32_t>::max() ? highest_ + 1 : 1;
+        while (has(n)) ++n;
+        return n;
+    }
+
+private:
+    std::vector<std::int32_t> used_;
+    std::int32_t highest_ = 0;
+};
+
+// Appends each entry of a list table group called entryName to entries, its
+// own number (the word numberName) mapped to a free one through numbers, and
+// then all its references renumbered with maps.
+void JoinNumberedEntries(std::string_view group, std::string_view entryName,
+                         std::string_view numberName, std::vector<std::string>& entries,
+                         NumberMap& numbers, RenumberMaps& maps) {
+    UsedNumbers used(entries, numberName);
+    std::vector<std::string_view> added;
+    forEachEntry(group, false, [&](std::string_view text) {
+        bool ignorable = false;
+        RtfLexer lexer(text);
+        lexer.next();
+        if (lexer.destination(ignorable) != entryName) return;
+        auto number = EntryNumber(text, numberName);
+        if (!number) return;
+        std::int32_t to = used.has(*number) ? used.fresh() : *number;
+        numbers.set(*number, to);
+        used.add(to);
+        added.push_back(text);
+    });
+    // References between the new entries (\liststyleid) once all have their numbers.
+    for (std::string_view text : added) {
+        std::string entry;
+        AppendRenumberedText(text, maps, entry);
+        entries.push_back(std::move(entry));
     }
 }
 
@@ -114,6 +183,19 @@ void JoinStylesheet(std::string_view group, TRWStyleStrings& styles, RenumberMap
         style.rest = std::move(rest);
         styles.Append(std::move(style));
     }
+}
+
+}  // namespace quarnel
+
+namespace quarnel {
+
+void JoinListTable(std::string_view group, std::vector<std::string>& lists, RenumberMaps& maps) {
+    JoinNumberedEntries(group, "list", "listid", lists, maps.listIds, maps);
+}
+
+void JoinListOverrideTable(std::string_view group, std::vector<std::string>& overrides,
+                           RenumberMaps& maps) {
+    JoinNumberedEntries(group, "listoverride", "ls", overrides, maps.lists, maps);
 }
 
 }  // namespace quarnel

@@ -45,6 +45,12 @@ bool AppendRenumbered(const RtfToken& word, WordRole role, const RenumberMaps& m
         case WordRole::Style:
             map = &maps.styles;
             break;
+        case WordRole::ListId:
+            map = &maps.listIds;
+            break;
+        case WordRole::List:
+            map = &maps.lists;
+            break;
         default:
             return false;
     }

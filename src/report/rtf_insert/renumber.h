@@ -1,4 +1,4 @@
-// Renumbering the font, colour and style references of RTF text: the number
+// Renumbering the font, colour, style and list references of RTF text: the number
 // each of the inserted document's numbers becomes in the report's tables.
 #pragma once
 
@@ -29,6 +29,8 @@ struct RenumberMaps {
     NumberMap fonts;
     NumberMap colors;
     NumberMap styles;
+    NumberMap listIds;
+    NumberMap lists;
 };
 
 // Appends a control word, whose role is given, with its number mapped; false, and nothing

@@ -201,6 +201,10 @@ void TRwStream::joinTable(std::string_view name, std::string_view group) {
         JoinColorTable(group, colors_, maps_.colors);
     else if (name == "stylesheet")
         JoinStylesheet(group, styles_, maps_);
+    else if (name == "listtable")
+        JoinListTable(group, tables_.lists, maps_);
+    else if (name == "listoverridetable")
+        JoinListOverrideTable(group, tables_.listOverrides, maps_);
 }
 
 }  // namespace quarnel

@@ -12,6 +12,8 @@ enum class WordRole {
     Font,      // parameter is a font number
     Color,     // parameter is a colour number
     Style,     // parameter is a style number
+    ListId,    // parameter is the id of a list of the list table
+    List,      // parameter is the number of a list override (\lsN)
     Document,  // document-wide setting: dropped, the report has its own
     ParMark,   // paragraph mark
     Visible,   // puts a character, cell, row or break on the page
