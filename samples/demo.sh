@@ -40,7 +40,7 @@ step_catalogue() {
 
 step_export() {
     for format in xls xlsx; do
-        "$quarnel" --home "$home" run "$group" "$database" "Ordini del 2024" \
+        "$quarnel" --home "$home" --locale it-IT run "$group" "$database" "Ordini del 2024" \
             --format "$format" --out "$home/temp/ordini-2024.$format"
         echo "  $home/temp/ordini-2024.$format"
     done
@@ -61,4 +61,5 @@ for step in "${steps[@]}"; do
     echo "demo: $step"
     "step_$step"
 done
-echo "demo: nessuno schermo disponibile; il risultato del lavoro dimostrativo è in $out"
+echo "demo: nessuno schermo disponibile; il risultato del lavoro dimostrativo è in $out" \
+    "(elenchi) e in $home/temp (documenti stampati ed esportati)"
