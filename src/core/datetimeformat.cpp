@@ -1,6 +1,6 @@
 // FormatDateTime and the default date and time texts.
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "core/format.h"
@@ -19,16 +19,31 @@ struct Moment {
     int weekDay;  // 1 = Sunday
 };
 
+// Pattern letters are ASCII; the C library's locale-aware forms cost a call
+// per character of every cell formatted.
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 void appendNumber(std::string& out, int value, int width) {
-    std::string digits = intToStr(value);
-    for (int n = static_cast<int>(digits.size()); n < width; ++n) out += '0';
-    out += digits;
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (int n = static_cast<int>(end - digits); n < width; ++n) out += '0';
+    out.append(digits, end);
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
     if (text.size() - at < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+        if (asciiLower(text[at + i]) != word[i]) return false;
     return true;
 }
 
@@ -63,7 +78,7 @@ public:
         char lastToken = ' ';
         for (std::size_t i = 0; i < pattern.size();) {
             char c = pattern[i];
-            char token = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            char token = asciiUpper(c);
             if (c == '"' || c == '\'') {
                 std::size_t close = std::min(pattern.find(c, i + 1), pattern.size());
                 out_.append(pattern.substr(i + 1, close - i - 1));
@@ -75,9 +90,8 @@ public:
                 continue;
             }
             std::size_t count = 1;
-            if (std::isalpha(static_cast<unsigned char>(c)))
-                while (i + count < pattern.size() &&
-                       std::toupper(static_cast<unsigned char>(pattern[i + count])) == token)
+            if (isAsciiLetter(c))
+                while (i + count < pattern.size() && asciiUpper(pattern[i + count]) == token)
                     ++count;
             int n = static_cast<int>(count);
             if (token == 'M' && lastToken == 'H') token = 'N';
@@ -132,7 +146,7 @@ public:
                     out_.append(pattern.substr(i, count));
                     break;
             }
-            if (std::isalpha(static_cast<unsigned char>(c))) lastToken = token;
+            if (isAsciiLetter(c)) lastToken = token;
             i += count;
         }
     }
