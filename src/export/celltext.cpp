@@ -59,9 +59,19 @@ void truncateInPlace(std::string& text, int width, std::string_view symbol) {
 }
 
 void writeQuotedValue(OutputSink& out, std::string_view text) {
-    bool enclose = text.find_first_of(" ,\r\n") != std::string_view::npos;
+    // One pass over the text decides both whether to enclose it and whether
+    // there are quotes to double; most cells need neither.
+    bool enclose = false;
+    bool quotes = false;
+    for (char c : text) {
+        enclose |= (c == ' ') | (c == ',') | (c == '\r') | (c == '\n');
+        quotes |= c == '"';
+    }
     if (enclose) out.write('"');
-    writeDoubledQuotes(out, text);
+    if (quotes)
+        writeDoubledQuotes(out, text);
+    else
+        out.write(text);
     if (enclose) out.write('"');
 }
 
