@@ -1,7 +1,9 @@
 // SQLite sessions: schema calls, statements and results on one sqlite3 handle.
 #include "data/sqlitesession.h"
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 
 #include "data/dataerror.h"
 #include "data/isodatetime.h"
@@ -19,6 +21,8 @@ namespace {
 // Another program may hold the file locked for a moment; waiting beats failing.
 constexpr int kBusyTimeoutMs = 10000;
 
+// The handle is opened without SQLite's own per-call locking, which costs a
+// lock per value read; a session serialises its calls instead, once per call.
 class SqliteSession : public Session, public std::enable_shared_from_this<SqliteSession> {
 public:
     SqliteSession(sqlite3* db, Backend backend, std::string readOnlyReason)
@@ -28,11 +32,12 @@ public:
     Backend backend() const override { return backend_; }
     bool isOpen() const override { return db_ != nullptr; }
     void close() override {
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
+        std::lock_guard lock(mutex_);
+        if (sqlite3* db = db_.exchange(nullptr)) sqlite3_close_v2(db);
     }
 
     std::vector<std::string> tableNames(bool systemTables) override {
+        std::lock_guard lock(mutex_);
         // Tables and views by name; sqlite_master and sqlite_* are the system tables.
         std::string sql =
             "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')" +
@@ -44,6 +49,7 @@ public:
     }
 
     std::vector<std::string> fieldNames(const std::string& table) override {
+        std::lock_guard lock(mutex_);
         SqliteStatement stmt(db(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
         sqlite3_bind_text(stmt.get(), 1, table.data(), static_cast<int>(table.size()),
                           SQLITE_TRANSIENT);
@@ -53,6 +59,7 @@ public:
     }
 
     long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
+        std::lock_guard lock(mutex_);
         std::string text = positional(sql);
         std::string_view rest = text;
         long long changed = 0;
@@ -72,6 +79,7 @@ public:
     std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
                                              const std::vector<Parameter>& params,
                                              const std::string& datasetName) override {
+        std::lock_guard lock(mutex_);
         std::string text = positional(sql);
         std::string_view rest = text;
         SqliteStatement last;
@@ -187,7 +195,9 @@ private:
         return stmt;
     }
 
-    sqlite3* db_;
+    std::atomic<sqlite3*> db_;
+    // Recursive: a transaction call runs through execute().
+    std::recursive_mutex mutex_;
     Backend backend_;
     std::string readOnlyReason_;
 };
@@ -203,7 +213,7 @@ std::shared_ptr<Session> openSqliteSession(const ConnectionString& cs) {
         throw DataError("Il file del database non esiste: " + path);
     }
     sqlite3* db = nullptr;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
