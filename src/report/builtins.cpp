@@ -89,11 +89,11 @@ void accumulate(Builtin fn, std::span<EvalEntry> args, const BuiltinContext& ctx
     check.known(x, unknown);
     TRwReportVariable acc(&ctx.values.report(), args[1].text);
     if (fn == Builtin::SUM) {
-        acc.setAsFloat(acc.AsFloat() + ctx.values.number(x));
+        acc.addToFloat(ctx.values.number(x));
     } else if (fn == Builtin::CTN) {
-        if (ctx.values.number(x) != 0) acc.setAsFloat(acc.AsFloat() + 1);
+        if (ctx.values.number(x) != 0) acc.addToFloat(1);
     } else if (!trimmed(ctx.values.text(x)).empty()) {
-        acc.setAsFloat(acc.AsFloat() + 1);
+        acc.addToFloat(1);
     }
 }
 

@@ -53,7 +53,7 @@ void Evaluator::pushOperand(const Record& r, bool effect, const std::string& exp
         return;
     }
     Dataset* dataset = nullptr;
-    Field* field = resolveField(r, dataset);
+    Field* field = writer_.resolveField(r, c, dataset);
     if (!field)
         throw EIllegalFunctionUse("Illegal function use: " + expression + " - dataset field " +
                                   *c.name + " not found");

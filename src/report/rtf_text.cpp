@@ -29,10 +29,22 @@ void appendUnicode(std::string& out, char32_t ch, const CodePage& codePage) {
     }
 }
 
+// Bytes that stand for themselves in RTF; runs of them are copied in one go.
+bool isPlain(unsigned char c) {
+    return c < 128 && c != 9 && c != 11 && c != 12 && c != 13 && c != '\\' && c != '{' && c != '}';
+}
+
 }  // namespace
 
 void EscapeText(std::string& out, std::string_view text, const CodePage& codePage) {
     for (std::size_t i = 0; i < text.size();) {
+        std::size_t run = i;
+        while (run < text.size() && isPlain(static_cast<unsigned char>(text[run]))) ++run;
+        if (run > i) {
+            out.append(text.data() + i, run - i);
+            i = run;
+            if (i == text.size()) break;
+        }
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 128) {
             appendUnicode(out, utf8Next(text, i), codePage);

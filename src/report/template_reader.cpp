@@ -118,15 +118,17 @@ unsigned char TemplateReader::peekAt(int n) const {
 }
 
 int TemplateReader::lookahead(int count, unsigned char* out) const {
-    // One pass over the next bytes, passing over control bytes as peekAt does.
-    if (pos_ >= 1 && pos_ - 1 + count <= size()) {
-        const char* at = buffer_.data() + (pos_ - 1);
-        int i = 0;
-        while (i < count && !isControl(static_cast<unsigned char>(at[i]))) {
-            out[i] = static_cast<unsigned char>(at[i]);
-            ++i;
+    // One pass over the next bytes, passing over control bytes as peekAt does;
+    // the buffer's last byte is never passed over, so the pass stops short of it.
+    if (pos_ >= 1 && pos_ < size()) {
+        const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data()) + (pos_ - 1);
+        const auto* last = reinterpret_cast<const unsigned char*>(buffer_.data()) + size() - 1;
+        int got = 0;
+        while (got < count && at < last) {
+            unsigned char c = *at++;
+            if (!isControl(c)) out[got++] = c;
         }
-        if (i == count) return count;
+        if (got == count) return count;
     }
     std::int32_t p = pos_;
     int got = 0;

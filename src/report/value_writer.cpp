@@ -83,19 +83,32 @@ std::string ValueWriter::numberFormat(std::string_view text, int F, int P1, int 
     return formatNumber(value, F, P1, P2);
 }
 
-std::string ValueWriter::dateTimeFormat(int poolIndex) {
-    std::string spec(trimmed(run_.stream.poolString(poolIndex)));
-    if (spec.empty()) return spec;
-    if (IsQuotedLiteral(spec)) {
+std::string_view ValueWriter::dateTimeFormat(int poolIndex) {
+    auto index = static_cast<std::size_t>(poolIndex);
+    bool cacheable = poolIndex >= 0;
+    if (cacheable && index < literalDateFormats_.size() && literalDateFormats_[index])
+        return *literalDateFormats_[index];
+    std::string_view spec = trimmed(run_.stream.poolString(poolIndex));
+    if (!spec.empty() && !IsQuotedLiteral(spec)) {
+        variableDateFormat_ = run_.report.VarByName(spec).AsString();
+        return variableDateFormat_;
+    }
+    std::string literal;
+    if (!spec.empty()) {
         std::size_t open = quoteAt(spec, 0).length, close = 1;
         while ((static_cast<unsigned char>(spec[spec.size() - close]) & 0xC0) == 0x80) ++close;
-        return spec.substr(open, spec.size() - open - close);
+        literal = spec.substr(open, spec.size() - open - close);
     }
-    return run_.report.VarByName(spec).AsString();
+    if (!cacheable) {
+        variableDateFormat_ = std::move(literal);
+        return variableDateFormat_;
+    }
+    if (index >= literalDateFormats_.size()) literalDateFormats_.resize(index + 1);
+    return *(literalDateFormats_[index] = std::move(literal));
 }
 
 std::string ValueWriter::formatDate(DateTime value, int poolIndex) {
-    std::string format = dateTimeFormat(poolIndex);
+    std::string_view format = dateTimeFormat(poolIndex);
     if (format.empty()) return dateTimeToStr(value, run_.settings);
     return formatDateTime(format, value, run_.settings);
 }
@@ -235,7 +248,10 @@ void ValueWriter::writeHyperlink(std::string_view value, std::string_view format
 }
 
 Field* ValueWriter::resolveField(const Record& r, Dataset*& dataset) {
-    RowContentRef c = run_.stream.value(r);
+    return resolveField(r, run_.stream.value(r), dataset);
+}
+
+Field* ValueWriter::resolveField(const Record& r, const RowContentRef& c, Dataset*& dataset) {
     auto cached = datasets_.find(r.start);
     if (cached == datasets_.end())
         cached = datasets_.emplace(r.start, run_.dataset(*c.alias)).first;
@@ -304,7 +320,7 @@ void ValueWriter::writeRecord(const Record& r) {
             break;
     }
     Dataset* dataset = nullptr;
-    Field* field = resolveField(r, dataset);
+    Field* field = resolveField(r, c, dataset);
     if (!field) {
         writeMissing(c);
         return;

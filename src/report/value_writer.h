@@ -3,9 +3,11 @@
 // formatting codes; also missing variables and fields, and hyperlinks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/dataset.h"
 #include "report/command_stream.h"
@@ -34,17 +36,22 @@ public:
 
     // The field of a field record, resolved once per run; nullptr when missing.
     Field* resolveField(const Record& r, Dataset*& dataset);
+    Field* resolveField(const Record& r, const RowContentRef& content, Dataset*& dataset);
 
 private:
     void writeEscaped(std::string_view text, std::string_view formatting);
     void writeMissing(const RowContentRef& c);
-    std::string dateTimeFormat(int poolIndex);
+    std::string_view dateTimeFormat(int poolIndex);
     std::string formatDate(DateTime value, int poolIndex);
 
     RunContext& run_;
     DocumentInserts& inserts_;
     EvalValues values_;
     std::unordered_map<std::size_t, Dataset*> datasets_;  // by field record offset
+    // Date patterns written as literals, by pool index; a pattern held in a
+    // variable is read each time, as the variable may change.
+    std::vector<std::optional<std::string>> literalDateFormats_;
+    std::string variableDateFormat_;
 };
 
 }  // namespace quarnel

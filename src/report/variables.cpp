@@ -234,6 +234,21 @@ void TRwReportVariable::setAsFloat(double value) {
     setStored(storeNumber(value), VarKind::Number);
 }
 
+void TRwReportVariable::addToFloat(double delta) {
+    if (standalone_) {
+        setAsFloat(AsFloat() + delta);
+        return;
+    }
+    auto& line = report_->VarList.at(lineIndex("Get variable"));
+    double value = readStoredNumber(TRwVarList::lineValue(line.text), texts().settings) + delta;
+    std::string stored = storeNumber(value);
+    // Rewritten in place: the line keeps its buffer from record to record.
+    line.text.assign(name_);
+    line.text += '=';
+    line.text += stored;
+    line.kind = VarKind::Number;
+}
+
 long long TRwReportVariable::AsInt64() const {
     return readStoredInteger(storedText());
 }

@@ -98,6 +98,9 @@ public:
     void setAsString(std::string value);
     double AsFloat() const;
     void setAsFloat(double value);
+    // setAsFloat(AsFloat() + delta) with one look-up of the line: totals do
+    // this once per record.
+    void addToFloat(double delta);
     long long AsInt64() const;
     void setAsInt64(long long value);
     DateTime AsDate() const;

@@ -57,6 +57,36 @@ TEST_F(BlocksTest, EntryFooterAndAggregates) {
     EXPECT_EQ(out, "head \\lang0 Anna;\\lang0 Bruno;\\lang0 Carla;n=\\lang0 1 s=\\lang0 6.75");
 }
 
+TEST_F(BlocksTest, DatePatternInAVariableIsReadAtEachRecord) {
+    auto ds = people();
+    report.AddDateVar("d", false, encodeDateTime({2004, 12, 31}, {10, 30, 0, 0}));
+    report.AddVar("fmt", "");
+    const char* patterns[] = {"yyyy", "dd", "hh:nn"};
+    int record = 0;
+    report.OnScanRecord = [&](TRwScanInfo&) {
+        if (record < 3) report.VarByName("fmt").setAsString(patterns[record++]);
+    };
+    std::string out = fill(
+        tag("SCAN(people)") + tag("FDTM(d,fmt)") + "/" + tag("FDTM(d,'mm')") + ";" + tag("ENDSCAN"),
+        {ds.get()});
+    EXPECT_EQ(out, "\\lang0 2004/\\lang0 12;\\lang0 31/\\lang0 12;\\lang0 10:30/\\lang0 12;");
+}
+
+TEST_F(BlocksTest, TotalRewritesItsLineUnderTheNameAsWritten) {
+    MemoryDataset ds("q", {{"v", FieldKind::Float}});
+    for (double v : {0.1, 0.2, 1e20, -1e20, 0.05}) {
+        ds.beginRow();
+        ds.setNumber(0, v);
+        ds.endRow();
+    }
+    ds.open();
+    report.setFormatSettings(FormatSettings::italian());
+    report.AddNumVar("total", 5);
+    std::string out = fill(tag("SCAN(q),SUM(q.v,TOTAL)") + tag("ENDSCAN") + tag("total"), {&ds});
+    EXPECT_EQ(out, "\\lang0 0,05");
+    EXPECT_EQ(report.VarList.at(report.VarIndex("total")).text, "TOTAL=0.05");
+}
+
 TEST_F(BlocksTest, NestedScanResetsAggregatesUnlessNoReset) {
     auto outer = people();
     auto inner = people();
