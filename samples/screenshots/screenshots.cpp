@@ -33,6 +33,7 @@ constexpr const char* kQuery = "Clienti per città";
 
 QString outDir;
 int failures = 0;
+bool builderGrabbed = false;
 
 void save(QWidget* window, const char* name) {
     const QString file = outDir + "/" + name;
@@ -99,6 +100,7 @@ void grabBuilderWhenLoaded(int roundsLeft = 2000) {
         form->resize(900, 560);
         settle([] { return true; });
         save(form, "query-builder.png");
+        builderGrabbed = true;
         form->btnCancel->click();
     });
 }
@@ -160,6 +162,10 @@ int main(int argc, char** argv) {
     selectRow(main.JvDBGrid1, rowOf(catalog.qquery(), "query_name", kQuery));
     grabBuilderWhenLoaded();
     main.Query2Click();
+    if (!builderGrabbed) {
+        std::cerr << "screenshots: il generatore di query non si è aperto\n";
+        ++failures;
+    }
 
     return failures == 0 ? 0 : 1;
 }
