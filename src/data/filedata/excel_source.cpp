@@ -1,16 +1,22 @@
-// Excel 5.0 and 97-2003 workbooks (.xls) through freexl: every worksheet is a
-// table named "Sheet$" as Jet names them; HDR says whether the first row
-// holds the column names. A column's kind is the one all its cells share;
-// mixed columns hold text.
+// Excel 5.0 and 97-2003 workbooks (.xls) through freexl, and bare BIFF
+// worksheets (Excel 2.x to 4.0, and our own native worksheet export) read
+// here: every worksheet is a table named "Sheet$" as Jet names them (a bare
+// worksheet takes the file's name); HDR says whether the first row holds the
+// column names. A column's kind is the one all its cells share; mixed columns
+// hold text.
 #include <freexl.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/dataerror.h"
+#include "data/filedata/biff_sheet.h"
 #include "data/filedata/file_sources.h"
+#include "data/filedata/mapped_file.h"
 #include "data/filedata/table_loader.h"
 #include "data/isodatetime.h"
 #include "data/sqliteresult.h"
@@ -19,27 +25,72 @@ namespace quarnel {
 
 namespace {
 
-enum class CellKind { Null, Integer, Float, Date, DateTime, Time, Text };
+enum class CellKind { Null, Integer, Float, Boolean, Date, DateTime, Time, Text };
 
-CellKind kindOf(const FreeXL_CellValue& cell) {
+// One cell of either reader: dates and times come as ISO text.
+struct SheetCell {
+    CellKind kind = CellKind::Null;
+    long long integer = 0;
+    double number = 0;
+    std::string_view text;
+};
+
+SheetCell fromFreexl(const FreeXL_CellValue& cell) {
+    SheetCell out;
     switch (cell.type) {
         case FREEXL_CELL_INT:
-            return CellKind::Integer;
+            out.kind = CellKind::Integer;
+            out.integer = cell.value.int_value;
+            return out;
         case FREEXL_CELL_DOUBLE:
-            return CellKind::Float;
+            out.kind = CellKind::Float;
+            out.number = cell.value.double_value;
+            return out;
         case FREEXL_CELL_DATE:
-            return CellKind::Date;
+            out.kind = CellKind::Date;
+            break;
         case FREEXL_CELL_DATETIME:
-            return CellKind::DateTime;
+            out.kind = CellKind::DateTime;
+            break;
         case FREEXL_CELL_TIME:
-            return CellKind::Time;
+            out.kind = CellKind::Time;
+            break;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
-            return cell.value.text_value && *cell.value.text_value ? CellKind::Text
-                                                                   : CellKind::Null;
+            out.kind = CellKind::Text;
+            break;
         default:
-            return CellKind::Null;
+            return out;
     }
+    out.text = cell.value.text_value ? std::string_view(cell.value.text_value) : std::string_view();
+    if (out.text.empty()) out.kind = CellKind::Null;
+    return out;
+}
+
+SheetCell fromBiff(const BiffSheet& sheet, const BiffCell& cell) {
+    SheetCell out;
+    switch (cell.kind) {
+        case BiffCell::Kind::Integer:
+            out.kind = CellKind::Integer;
+            out.integer = static_cast<long long>(cell.number);
+            break;
+        case BiffCell::Kind::Number:
+            out.kind = CellKind::Float;
+            out.number = cell.number;
+            break;
+        case BiffCell::Kind::Boolean:
+            out.kind = CellKind::Boolean;
+            out.integer = cell.number != 0;
+            break;
+        case BiffCell::Kind::Text:
+            out.text = sheet.text(cell);
+            out.kind = out.text.empty() ? CellKind::Null : CellKind::Text;
+            break;
+        case BiffCell::Kind::Blank:
+        case BiffCell::Kind::Error:
+            break;
+    }
+    return out;
 }
 
 CellKind widen(CellKind column, CellKind cell) {
@@ -58,6 +109,8 @@ const char* declaredType(CellKind kind) {
             return "INTEGER";
         case CellKind::Float:
             return "FLOAT";
+        case CellKind::Boolean:
+            return "BOOLEAN";
         case CellKind::Date:
             return "DATE";
         case CellKind::DateTime:
@@ -72,21 +125,20 @@ const char* declaredType(CellKind kind) {
 // The cell as text, for names and for columns of mixed kinds.
 using NumberText = std::array<char, 40>;
 
-std::string_view cellText(const FreeXL_CellValue& cell, NumberText& buffer) {
-    switch (cell.type) {
-        case FREEXL_CELL_INT: {
-            auto end = std::to_chars(buffer.begin(), buffer.end(), cell.value.int_value).ptr;
+std::string_view cellText(const SheetCell& cell, NumberText& buffer) {
+    switch (cell.kind) {
+        case CellKind::Integer: {
+            auto end = std::to_chars(buffer.begin(), buffer.end(), cell.integer).ptr;
             return std::string_view(buffer.data(), end - buffer.data());
         }
-        case FREEXL_CELL_DOUBLE: {
-            auto end = std::to_chars(buffer.begin(), buffer.end(), cell.value.double_value).ptr;
+        case CellKind::Float: {
+            auto end = std::to_chars(buffer.begin(), buffer.end(), cell.number).ptr;
             return std::string_view(buffer.data(), end - buffer.data());
         }
-        case FREEXL_CELL_NULL:
-            return {};
+        case CellKind::Boolean:
+            return cell.integer ? "True" : "False";
         default:
-            return cell.value.text_value ? std::string_view(cell.value.text_value)
-                                         : std::string_view();
+            return cell.text;
     }
 }
 
@@ -113,28 +165,71 @@ private:
     const void* handle_ = nullptr;
 };
 
-FreeXL_CellValue cellAt(const void* handle, unsigned row, unsigned short column) {
-    FreeXL_CellValue cell{};
-    if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
-        cell.type = FREEXL_CELL_NULL;
-    return cell;
-}
+// The active worksheet of a freexl workbook.
+class FreexlCells {
+public:
+    explicit FreexlCells(const void* handle) : handle_(handle) {
+        valid_ = freexl_worksheet_dimensions(handle, &rows_, &width_) == FREEXL_OK;
+    }
+    bool valid() const { return valid_; }
+    unsigned rows() const { return rows_; }
+    unsigned width() const { return width_; }
+    SheetCell at(unsigned row, unsigned column) const {
+        FreeXL_CellValue cell{};
+        if (freexl_get_cell_value(handle_, row, static_cast<unsigned short>(column), &cell) !=
+            FREEXL_OK)
+            return {};
+        return fromFreexl(cell);
+    }
 
-void loadSheet(sqlite3* db, const void* handle, const std::string& tableName, bool header) {
-    unsigned rows = 0;
-    unsigned short width = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &width) != FREEXL_OK) return;
+private:
+    const void* handle_;
+    bool valid_ = false;
+    unsigned rows_ = 0;
+    unsigned short width_ = 0;
+};
+
+// A bare worksheet: its cells sorted by place, found row by row.
+class BiffCells {
+public:
+    explicit BiffCells(const BiffSheet& sheet) : sheet_(sheet), rowStart_(sheet.rows + 1, 0) {
+        for (const BiffCell& cell : sheet.cells) ++rowStart_[cell.row + 1];
+        for (std::size_t row = 1; row < rowStart_.size(); ++row)
+            rowStart_[row] += rowStart_[row - 1];
+    }
+    bool valid() const { return true; }
+    unsigned rows() const { return sheet_.rows; }
+    unsigned width() const { return sheet_.columns; }
+    SheetCell at(unsigned row, unsigned column) const {
+        auto first = sheet_.cells.begin() + static_cast<std::ptrdiff_t>(rowStart_[row]);
+        auto last = sheet_.cells.begin() + static_cast<std::ptrdiff_t>(rowStart_[row + 1]);
+        auto cell = std::lower_bound(
+            first, last, column, [](const BiffCell& c, unsigned col) { return c.column < col; });
+        if (cell == last || cell->column != column) return {};
+        return fromBiff(sheet_, *cell);
+    }
+
+private:
+    const BiffSheet& sheet_;
+    std::vector<std::size_t> rowStart_;  // index of each row's first cell
+};
+
+template <class Cells>
+void loadSheet(sqlite3* db, const Cells& cells, const std::string& tableName, bool header) {
+    if (!cells.valid()) return;
+    const unsigned rows = cells.rows();
+    const unsigned width = cells.width();
     const unsigned first = header && rows > 0 ? 1 : 0;
     std::vector<CellKind> kinds(width, CellKind::Null);
     for (unsigned row = first; row < rows; ++row)
-        for (unsigned short column = 0; column < width; ++column)
-            kinds[column] = widen(kinds[column], kindOf(cellAt(handle, row, column)));
+        for (unsigned column = 0; column < width; ++column)
+            kinds[column] = widen(kinds[column], cells.at(row, column).kind);
 
     NumberText buffer;
     std::vector<std::string> names;
-    for (unsigned short column = 0; column < width; ++column) {
+    for (unsigned column = 0; column < width; ++column) {
         std::string name;
-        if (header && rows > 0) name = cellText(cellAt(handle, 0, column), buffer);
+        if (header && rows > 0) name = cellText(cells.at(0, column), buffer);
         names.push_back(name.empty() ? "F" + std::to_string(column + 1) : name);
     }
     if (names.empty()) names.push_back("F1");
@@ -146,20 +241,22 @@ void loadSheet(sqlite3* db, const void* handle, const std::string& tableName, bo
     TableLoader loader(db, tableName, columns);
     std::vector<NumberText> numberTexts(width);
     for (unsigned row = first; row < rows; ++row) {
-        for (unsigned short column = 0; column < width; ++column) {
-            FreeXL_CellValue cell = cellAt(handle, row, column);
-            CellKind kind = kindOf(cell);
-            const int index = column;
+        for (unsigned column = 0; column < width; ++column) {
+            SheetCell cell = cells.at(row, column);
+            const int index = static_cast<int>(column);
             DateTime when;
-            if (kind == CellKind::Null) {
+            if (cell.kind == CellKind::Null) {
                 loader.setNull(index);
             } else if (kinds[column] == CellKind::Integer) {
-                loader.setInteger(index, cell.value.int_value);
+                loader.setInteger(index, cell.integer);
             } else if (kinds[column] == CellKind::Float) {
-                loader.setFloat(index, kind == CellKind::Integer ? cell.value.int_value
-                                                                 : cell.value.double_value);
-            } else if (kinds[column] != CellKind::Text && cell.value.text_value &&
-                       parseIsoDateTime(cell.value.text_value, when)) {
+                loader.setFloat(index, cell.kind == CellKind::Integer
+                                           ? static_cast<double>(cell.integer)
+                                           : cell.number);
+            } else if (kinds[column] == CellKind::Boolean) {
+                loader.setBoolean(index, cell.integer != 0);
+            } else if (kinds[column] != CellKind::Text && !cell.text.empty() &&
+                       parseIsoDateTime(cell.text, when)) {
                 FieldKind field = kinds[column] == CellKind::Date   ? FieldKind::Date
                                   : kinds[column] == CellKind::Time ? FieldKind::Time
                                                                     : FieldKind::DateTime;
@@ -176,16 +273,25 @@ void loadSheet(sqlite3* db, const void* handle, const std::string& tableName, bo
 }  // namespace
 
 void loadExcelSource(sqlite3* db, const FileSourceOptions& options) {
+    const bool header = options.header.value_or(true);
+    {
+        MappedFile file(options.path);
+        if (isBareBiffStream(file.data())) {
+            BiffSheet sheet = readBiffSheet(file.data());
+            std::string name = std::filesystem::path(options.path).stem().string();
+            loadSheet(db, BiffCells(sheet), (name.empty() ? "Sheet1" : name) + "$", header);
+            return;
+        }
+    }
     Workbook workbook(options.path);
     const void* handle = workbook.handle();
     unsigned sheets = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    const bool header = options.header.value_or(true);
     for (unsigned short sheet = 0; sheet < sheets; ++sheet) {
         const char* name = nullptr;
         if (freexl_get_worksheet_name(handle, sheet, &name) != FREEXL_OK || !name) continue;
         if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK) continue;
-        loadSheet(db, handle, std::string(name) + "$", header);
+        loadSheet(db, FreexlCells(handle), std::string(name) + "$", header);
     }
 }
 
