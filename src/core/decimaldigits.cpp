@@ -27,6 +27,32 @@ int scientificDigits(double magnitude, int significant, char* out) {
     return exponent;
 }
 
+// Most numbers in data are short decimals (amounts, totals, measures). When
+// some m / 10^k with m below 10^15 reads back as exactly this double, m is the
+// double rounded to any count of 15 digits or fewer that keeps all of m: the
+// double lies within half a unit in its last place of m / 10^k, less than half
+// a unit in the 15th digit, so no other rounding or tie is possible. Returns
+// the digit count of m (0 when no such m exists) and fills digits and exponent.
+int shortDecimal(double magnitude, char* digits, int& exponent) {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double kLimit = 1e15;
+    for (int k = 0; k < 16; ++k) {
+        double scaled = magnitude * kPowers[k];
+        if (scaled >= kLimit) return 0;
+        double m = static_cast<double>(static_cast<long long>(scaled + 0.5));
+        if (m < 1 || m / kPowers[k] != magnitude) continue;
+        char buffer[24];
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(m)).ptr;
+        int length = static_cast<int>(end - buffer);
+        exponent = length - k;
+        while (length > 0 && buffer[length - 1] == '0') --length;
+        std::copy(buffer, buffer + length, digits);
+        return length;
+    }
+    return 0;
+}
+
 bool looksLikeTie(const char* tail, int length) {
     if (length <= 0 || tail[0] != '5') return false;
     return std::all_of(tail + 1, tail + length, [](char c) { return c == '0'; });
@@ -52,6 +78,17 @@ DecimalDigits toDecimalDigits(double value, int precision, int decimals) {
 
     constexpr int kFast = 17, kExact = 60;
     char digits[kExact + 4];
+    if (precision <= 15) {
+        int shortExponent = 0;
+        int length = shortDecimal(magnitude, digits, shortExponent);
+        int keep = decimals < 0 ? precision : std::min(precision, shortExponent + decimals);
+        if (length > 0 && length <= keep) {
+            result.exponent = shortExponent;
+            result.count = length;
+            std::copy(digits, digits + length, result.digits);
+            return result;
+        }
+    }
     int length = kFast;
     int exponent = scientificDigits(magnitude, kFast, digits) + 1;
     int keep = decimals < 0 ? precision : std::min(precision, exponent + decimals);
