@@ -78,11 +78,11 @@ DecimalDigits toDecimalDigits(double value, int precision, int decimals) {
 
     constexpr int kFast = 17, kExact = 60;
     char digits[kExact + 4];
-    if (precision <= 15) {
+    if (precision <= 15 || decimals >= 0) {
         int shortExponent = 0;
         int length = shortDecimal(magnitude, digits, shortExponent);
         int keep = decimals < 0 ? precision : std::min(precision, shortExponent + decimals);
-        if (length > 0 && length <= keep) {
+        if (length > 0 && length <= keep && keep <= 15) {
             result.exponent = shortExponent;
             result.count = length;
             std::copy(digits, digits + length, result.digits);
