@@ -1,6 +1,8 @@
 // Escaping text into RTF.
 #include "report/rtf_text.h"
 
+#include <array>
+
 namespace quarnel {
 
 namespace {
@@ -30,8 +32,15 @@ void appendUnicode(std::string& out, char32_t ch, const CodePage& codePage) {
 }
 
 // Bytes that stand for themselves in RTF; runs of them are copied in one go.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 128; ++c) plain[c] = true;
+    for (unsigned char c : {9, 11, 12, 13, 92, 123, 125}) plain[c] = false;  // \t \v \f \r \\ { }
+    return plain;
+}();
+
 bool isPlain(unsigned char c) {
-    return c < 128 && c != 9 && c != 11 && c != 12 && c != 13 && c != '\\' && c != '{' && c != '}';
+    return kPlain[c];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Report variables and their stored forms.
 #include "report/variables.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "core/error.h"
@@ -110,7 +111,28 @@ std::string storeDateTime(DateTime value) {
     return buf;
 }
 
+namespace {
+
+// A stored number in its usual form (digits, '-', '.', an exponent) under a
+// decimal separator that cannot be mistaken for part of a number reads the
+// same straight from the text; anything else takes the settings' way.
+bool readPlainNumber(std::string_view text, const FormatSettings& fs, double& out) {
+    const std::string& point = fs.decimalSeparator;
+    if (text.empty() || point.empty() || isAsciiDigit(point[0]) ||
+        std::string_view("+-eE").find(point[0]) != std::string_view::npos)
+        return false;
+    for (char c : text)
+        if (!isAsciiDigit(c) && c != '.' && c != '-' && c != 'e' && c != 'E' && c != '+')
+            return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
 double readStoredNumber(std::string_view text, const FormatSettings& fs) {
+    double plain = 0;
+    if (readPlainNumber(trimmed(text), fs, plain)) return plain;
     std::string t(trimmed(text));
     if (t.empty()) t = "0";
     auto dot = t.find('.');

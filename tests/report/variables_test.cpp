@@ -1,6 +1,7 @@
 // Report variables, their stored forms, aliases, user-defined function lists and file names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 
@@ -9,6 +10,7 @@
 #include "report/report_errors.h"
 #include "report/rtf_report.h"
 #include "report/udf.h"
+#include "report/variables.h"
 
 namespace quarnel {
 namespace {
@@ -42,6 +44,41 @@ TEST(Variables, StoredFormsAndReadings) {
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "{2024} is not a valid date value");
+    }
+}
+
+TEST(Variables, StoredNumbersReadUnderEachSeparator) {
+    FormatSettings it = FormatSettings::italian(), en = FormatSettings::english();
+    FormatSettings none = en;
+    none.decimalSeparator = "";
+    struct Case {
+        const char* text;
+        const FormatSettings& fs;
+        double value;  // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"2.5", it, 2.5},
+        {" -0.125 ", it, -0.125},
+        {"1E20", en, 1e20},
+        {"+1.5", it, 1.5},
+        {"", it, 0},
+        {"1e-400", it, 0},
+        {"2,5", it, 2.5},
+        {"1e", en, refused},
+        {"1e400", en, refused},
+        {"1.5.3", en, refused},
+        {"-", it, refused},
+        {"2.5", none, 25},
+    };
+    for (const Case& c : cases) {
+        if (std::isnan(c.value)) {
+            EXPECT_THROW(readStoredNumber(c.text, c.fs), Error) << c.text;
+            continue;
+        }
+        double got = std::nan("");
+        EXPECT_NO_THROW(got = readStoredNumber(c.text, c.fs)) << c.text;
+        EXPECT_EQ(got, c.value) << c.text;
     }
 }
 
