@@ -8,7 +8,17 @@
 namespace quarnel::test {
 namespace {
 
-using RtfInsertOfficeTest = ReportTest;
+class RtfInsertOfficeTest : public ReportTest {
+protected:
+    // Converts the report's output with LibreOffice; true when it succeeded.
+    bool convert(const std::string& filter) {
+        std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
+                          path("lo-profile") + " --headless --convert-to " + filter +
+                          " --outdir '" + dir_.string() + "' '" + report.OutFile +
+                          "' >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+};
 
 std::string collapseSpaces(const std::string& text) {
     std::string out;
@@ -43,10 +53,7 @@ TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
     report.OutFile = path("filled.rtf");
     report.Execute({});
 
-    std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
-                      path("lo-profile") + " --headless --convert-to html --outdir '" +
-                      dir_.string() + "' '" + report.OutFile + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(convert("html"));
     std::string html = collapseSpaces(readFile(path("filled.html")));
 
     auto fragment = html.find("Testo del frammento");
@@ -85,10 +92,7 @@ TEST_F(RtfInsertOfficeTest, LibreOfficeNumbersTheDocumentsListAndTheReportsOwn) 
     report.OutFile = path("lists.rtf");
     report.Execute({});
 
-    std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
-                      path("lo-profile") + " --headless --convert-to txt:Text --outdir '" +
-                      dir_.string() + "' '" + report.OutFile + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(convert("txt:Text"));
     std::string text = collapseSpaces(readFile(path("lists.txt")));
     for (const char* item :
          {"a) Voce del modello", "b) Altra voce", "1. Primo passo", "2. Secondo passo"})
