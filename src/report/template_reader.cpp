@@ -69,6 +69,7 @@ int charsetOfCodePage(int codePage) {
 void TemplateReader::load(const std::string& fileName) {
     buffer_.clear();
     pos_ = 1;
+    nextBrace_ = kUnknown;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw EIOError("Can't read report template from file: " + fileName);
     try {
@@ -97,6 +98,7 @@ void TemplateReader::load(const std::string& fileName) {
 void TemplateReader::loadBytes(std::string bytes) {
     buffer_ = std::move(bytes);
     pos_ = 1;
+    nextBrace_ = kUnknown;
     codePage_ = CodePage(codePageOf(buffer_));
 }
 
@@ -177,8 +179,12 @@ void TemplateReader::Advance(int n) {
 }
 
 // ahead holds the bytes after a backslash (kBackslashLookahead of them).
+// word is in capitals and all letters: clearing bit 5 folds only a letter's case onto them.
 static bool wordAt(const unsigned char* ahead, std::string_view word) {
-    return matchAt(ahead, word, true) && !isAsciiLetter(static_cast<char>(ahead[word.size()]));
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((ahead[i] & 0xDF) != static_cast<unsigned char>(word[i])) return false;
+    unsigned char after = ahead[word.size()] & 0xDF;
+    return after < 'A' || after > 'Z';
 }
 
 static bool delimiterAt(const unsigned char* ahead) {
@@ -205,13 +211,19 @@ static bool breakWordAt(const unsigned char* ahead) {
     }
 }
 
-// The next '\' or '{' at or after from, or end.
-static std::size_t nextSpecial(const char* data, std::size_t from, std::size_t end) {
-    const void* backslash = std::memchr(data + from, '\\', end - from);
-    std::size_t stop =
-        backslash ? static_cast<std::size_t>(static_cast<const char*>(backslash) - data) : end;
-    const void* brace = std::memchr(data + from, '{', stop - from);
-    return brace ? static_cast<std::size_t>(static_cast<const char*>(brace) - data) : stop;
+// The next '\' or '{' at or after from, or end. Braces are rare in long
+// texts, so where the next one lies is kept until the scan passes it.
+std::size_t TemplateReader::nextSpecial(std::size_t from) {
+    const char* data = buffer_.data();
+    const std::size_t end = buffer_.size();
+    if (nextBrace_ == kUnknown || nextBrace_ < from || from < braceSearchFrom_) {
+        braceSearchFrom_ = from;
+        const void* brace = std::memchr(data + from, '{', end - from);
+        nextBrace_ = brace ? static_cast<std::size_t>(static_cast<const char*>(brace) - data) : end;
+    }
+    const std::size_t stop = std::min(nextBrace_, end);
+    const void* backslash = std::memchr(data + from, '\\', stop - from);
+    return backslash ? static_cast<std::size_t>(static_cast<const char*>(backslash) - data) : stop;
 }
 
 bool TemplateReader::atDelimiter() const {
@@ -236,9 +248,8 @@ bool TemplateReader::rawGroupFollows() const {
 std::optional<std::string> TemplateReader::ScanToTag() {
     while (!AtEnd()) {
         // Plain text runs to the next '\' or '{' and costs one merged record.
-        std::size_t i = static_cast<std::size_t>(pos_ - 1), n = buffer_.size();
-        const char* data = buffer_.data();
-        std::size_t j = nextSpecial(data, i, n);
+        std::size_t i = static_cast<std::size_t>(pos_ - 1);
+        std::size_t j = nextSpecial(i);
         if (j > i) {
             pos_ = static_cast<std::int32_t>(j) + 1;
             stream_.writeTextCopy(pos_);

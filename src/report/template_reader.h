@@ -51,6 +51,7 @@ public:
     std::int32_t tagStart() const { return tagStart_; }
 
 private:
+    std::size_t nextSpecial(std::size_t from);
     bool atDelimiter() const;  // after reading a backslash
     bool breakWordFollows() const;
     bool rawGroupFollows() const;
@@ -66,6 +67,10 @@ private:
     std::uint8_t charset_;
     std::string buffer_;
     std::int32_t pos_ = 1;
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    // No '{' lies from braceSearchFrom_ up to nextBrace_.
+    std::size_t nextBrace_ = kUnknown;
+    std::size_t braceSearchFrom_ = 0;
     CodePage codePage_;
     std::int32_t lastBreak_ = -1;
     std::int32_t tagStart_ = -1;

@@ -60,6 +60,17 @@ TEST(TemplateReader, BrokenTagsStayText) {
                                    Opcode::TextCopy, Opcode::End}));
 }
 
+TEST(TemplateReader, GroupsInsideABrokenTagAreStillPassedOverWhole) {
+    // The opener's body stops at the field; scanning again from there must
+    // still see the field's brace and leave the tag-like text inside it alone.
+    Scanned s;
+    scan("a \\\\ b {\\field{\\*\\fldinst x}{\\fldrslt \\\\in\\\\}} c {\\b \\\\out\\\\}", s);
+    EXPECT_EQ(s.tags, std::vector<std::string>{"out"});
+    EXPECT_EQ(opcodes(s.stream),
+              (std::vector<Opcode>{Opcode::Start, Opcode::TextCopy, Opcode::RawGroup,
+                                   Opcode::TextCopy, Opcode::End}));
+}
+
 TEST(TemplateReader, PlainTextIsOneMergedRecord) {
     Scanned s;
     std::string text = "plain text, no tags";
