@@ -120,6 +120,66 @@ TEST_F(SqliteEngine, ResultQueryAndItsExportAsAdoXml) {
     EXPECT_TRUE(engine.TableNames.empty());
 }
 
+// Places the tables, checks the fields, links the first field pair when
+// given, composes and runs the SQL: the rows it returned.
+int composeAndRun(Connection& connection, TVQBEngineADO& engine,
+                  const std::vector<std::pair<std::string, std::string>>& columns,
+                  const std::string& linkFrom = {}, const std::string& linkTo = {}) {
+    RecordingPrompter prompter;
+    QueryDesign design(engine, prompter);
+    EXPECT_TRUE(design.LoadTableList());
+    for (const auto& [table, field] : columns) {
+        TVQBTable* panel = design.area().TableByName(table);
+        if (!panel) panel = design.PlaceTable(table, 0, 0);
+        EXPECT_NE(panel, nullptr) << table;
+        if (!panel) return -1;
+        design.setFieldChecked(panel, indexOfText(panel->Items, field), true);
+    }
+    if (!linkFrom.empty()) {
+        TVQBTable* first = design.area().TableByName(columns.front().first);
+        TVQBTable* second = design.area().TableByName(columns.back().first);
+        EXPECT_NE(design.linkFields(first, second, indexOfText(second->Items, linkTo),
+                                    indexOfText(first->Items, linkFrom)),
+                  nullptr);
+    }
+    EXPECT_TRUE(design.ComposeQuery()) << (prompter.warnings.empty() ? "" : prompter.warnings[0]);
+    try {
+        return static_cast<int>(connection.openQuery(design.sqlText())->recordCount());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << "\n" << design.sqlText();
+        return -1;
+    }
+}
+
+TEST_F(SqliteEngine, ATableWhoseNameHasASpaceComposesSqlThatRuns) {
+    connection.execute(
+        "CREATE TABLE \"Righe ordine\" (id INTEGER, \"Prezzo unitario\" REAL, alfa_id INTEGER);"
+        "INSERT INTO \"Righe ordine\" VALUES (1, 2.5, 1), (2, 4, 1), (3, 1, 2);");
+    EXPECT_EQ(
+        composeAndRun(connection, engine, {{"alfa", "nome"}, {"Righe ordine", "Prezzo unitario"}},
+                      "id", "alfa_id"),
+        3);
+}
+
+TEST_F(SqliteEngine, ATextFolderTableComposesSqlThatRuns) {
+    const fs::path folder = dir / "testo";
+    fs::create_directories(folder);
+    writeFile(folder / "listino.csv",
+              "codice;descrizione;prezzo\r\nA1;Vite;0,10\r\nB2;Dado;0,05\r\n");
+    writeFile(folder / "schema.ini",
+              "[listino.csv]\r\nColNameHeader=True\r\nFormat=Delimited(;)\r\n"
+              "DecimalSymbol=,\r\nCol1=codice Text Width 10\r\nCol2=descrizione Text Width 40\r\n"
+              "Col3=prezzo Currency\r\n");
+    Connection text("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.string() +
+                    ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;");
+    text.open();
+    TVQBEngineADO textEngine;
+    textEngine.setConnection(&text);
+    EXPECT_EQ(composeAndRun(text, textEngine,
+                            {{"listino.csv", "descrizione"}, {"listino.csv", "prezzo"}}),
+              2);
+}
+
 TEST(PostgresEngine, TableAndFieldNames) {
     const char* cs = std::getenv("QUARNEL_TEST_PG");
     if (!cs || !*cs)
@@ -147,7 +207,17 @@ TEST(PostgresEngine, TableAndFieldNames) {
 
     engine.LoadFieldNames(prefix + "ordini");
     EXPECT_EQ(engine.FieldNames, (StringList{"*", "id", "id_cliente", "importo"}));
-    connection.execute("DROP TABLE " + prefix + "ordini; DROP TABLE " + prefix + "vuota;");
+
+    // A name kept in capitals by its quotes has to be quoted to be found.
+    const std::string clients = prefix + "Clienti Nuovi";
+    connection.execute("CREATE TABLE \"" + clients + "\" (id integer, \"Nome\" text);" +
+                       "INSERT INTO \"" + clients + "\" VALUES (1, 'Rossi');" + "INSERT INTO " +
+                       prefix + "ordini VALUES (7, 1, 9.5);");
+    EXPECT_EQ(composeAndRun(connection, engine, {{prefix + "ordini", "importo"}, {clients, "Nome"}},
+                            "id_cliente", "id"),
+              1);
+    connection.execute("DROP TABLE " + prefix + "ordini; DROP TABLE " + prefix +
+                       "vuota; DROP TABLE \"" + clients + "\";");
 }
 
 }  // namespace

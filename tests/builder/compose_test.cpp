@@ -2,6 +2,7 @@
 // clause rules, each a small design built through the model's operations.
 #include <gtest/gtest.h>
 
+#include "builder/model/sqlnames.h"
 #include "builder/model/structurefile.h"
 #include "builder_fixture.h"
 
@@ -187,6 +188,76 @@ TEST_F(Compose, NothingToComposeKeepsTheText) {
     EXPECT_EQ(design.sqlText(), before);
     EXPECT_TRUE(engine.SelectFields.empty());
     EXPECT_TRUE(engine.FromItems.empty());
+}
+
+TEST_F(Compose, NamesThatCannotStandBareAreQuotedAsTheyAre) {
+    schema.addTable("Righe Ordine", {"id", "Prezzo unitario", "order"});
+    schema.addTable("listino.csv", {"codice", "descrizione"});
+    design.LoadTableList();
+    TVQBTable* righe = table("Righe Ordine");
+    TVQBTable* listino = table("listino.csv", 200);
+    TVQBLink* link =
+        design.linkFields(righe, listino, item(listino, "codice"), item(righe, "order"));
+    QueryDesign::setLinkOptions(*link, 0, 1);
+    check(righe, "Prezzo unitario");
+    design.grid().setCurrentText(RowLabel, "Prezzo al pezzo");
+    check(listino, "descrizione");
+    design.grid().chooseSort(2);
+    design.grid().setCurrentText(RowLabel, "Voce");
+    EXPECT_EQ(compose(),
+              "SELECT  r.\"Prezzo unitario\" AS \"Prezzo al pezzo\", l.descrizione AS Voce\r\n"
+              "FROM  \"Righe Ordine\" r LEFT OUTER JOIN \"listino.csv\" l ON "
+              "r.\"order\"=l.codice\r\n"
+              "ORDER BY  l.descrizione\r\n");
+
+    engine.UseTableAliases = false;
+    QueryDesign::setLinkOptions(*link, 0, 0);
+    EXPECT_EQ(compose(),
+              "SELECT  \"Righe Ordine\".\"Prezzo unitario\" AS \"Prezzo al pezzo\", "
+              "\"listino.csv\".descrizione AS Voce\r\n"
+              "FROM  \"Righe Ordine\", \"listino.csv\"\r\n"
+              "WHERE  \"Righe Ordine\".\"order\"=\"listino.csv\".codice\r\n"
+              "ORDER BY  \"listino.csv\".descrizione\r\n");
+}
+
+TEST(SqlNames, BareWhenPlainQuotedInTheDialectOtherwise) {
+    const SqlNameQuoting dq = SqlNameQuoting::doubleQuotes();
+    const SqlNameQuoting pg = SqlNameQuoting::postgreSql();
+    const SqlNameQuoting my = SqlNameQuoting::backQuotes();
+    const SqlNameQuoting ms = SqlNameQuoting::brackets();
+    struct Case {
+        const char* name;
+        const SqlNameQuoting* quoting;
+        const char* written;
+    } cases[] = {
+        {"Clienti", &dq, "clienti"},
+        {"_tmp$1", &dq, "_tmp$1"},
+        {"città", &dq, "città"},
+        {"*", &dq, "*"},
+        {"listino.csv", &dq, "\"listino.csv\""},
+        {"ordini-2024$", &ms, "[ordini-2024$]"},
+        {"Righe ordine", &my, "`Righe ordine`"},
+        {"ORDER", &dq, "\"ORDER\""},
+        {"2024", &dq, "\"2024\""},
+        {"", &dq, "\"\""},
+        {"a\"b", &dq, "\"a\"\"b\""},
+        {"a]b", &ms, "[a]]b]"},
+        {"Clienti", &pg, "\"Clienti\""},
+        {"clienti", &pg, "clienti"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sqlName(c.name, *c.quoting), c.written) << c.name;
+
+    struct LabelCase {
+        const char* label;
+        const char* written;
+    } labels[] = {
+        {"Totale", "Totale"},
+        {"Totale vendite", "\"Totale vendite\""},
+        {"\"Già quotata\"", "\"Già quotata\""},
+        {"[Già quotata]", "[Già quotata]"},
+        {"from", "\"from\""},
+    };
+    for (const LabelCase& c : labels) EXPECT_EQ(sqlLabel(c.label, pg), c.written) << c.label;
 }
 
 TEST(ComposeSql, LinesAreCutAfterTheItemPassingSeventyCharacters) {

@@ -6,6 +6,9 @@
 #include "builder/ado/adoxmlwriter.h"
 #include "builder/model/vqbprompter.h"
 #include "core/error.h"
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/provider.h"
 
 namespace quarnel {
 
@@ -27,6 +30,30 @@ void TVQBEngineADO::AssignResultSql(const std::string& sql) {
 
 void TVQBEngineADO::ClearResultSql() {
     query_.setSql("");
+}
+
+SqlNameQuoting TVQBEngineADO::nameQuoting() const {
+    const Connection* connection = query_.connection();
+    if (!connection) return SqlNameQuoting::doubleQuotes();
+    ProviderChoice choice;
+    try {
+        choice = chooseProvider(ConnectionString::parse(connection->connectionString()));
+    } catch (const DataError&) {
+        // The provider's error comes when the connection is opened.
+        return SqlNameQuoting::doubleQuotes();
+    }
+    switch (choice.backend) {
+        case Backend::PostgreSQL:
+            return SqlNameQuoting::postgreSql();
+        case Backend::MySQL:
+            return SqlNameQuoting::backQuotes();
+        case Backend::ODBC:
+            return choice.sqlServer ? SqlNameQuoting::brackets() : SqlNameQuoting::doubleQuotes();
+        case Backend::SQLite:
+        case Backend::FileData:
+            break;
+    }
+    return SqlNameQuoting::doubleQuotes();
 }
 
 void TVQBEngineADO::OpenResult() {

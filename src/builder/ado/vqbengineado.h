@@ -33,6 +33,8 @@ public:
     void CloseResult() override;
     // Saves the open result as ADO XML to a file the user picks.
     void ExportResultData() override;
+    // From the connection string's provider, so it is known before connecting.
+    SqlNameQuoting nameQuoting() const override;
 
 private:
     ConnectionSchema schema_;

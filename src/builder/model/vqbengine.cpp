@@ -37,7 +37,7 @@ std::string selectItem(const TVQBEngine& engine, std::size_t i) {
     const std::string& function = itemAt(engine.SelectFunctions, i);
     const std::string& label = itemAt(engine.SelectLabels, i);
     std::string text = function.empty() ? field : function + "(" + field + ")";
-    if (!label.empty()) text += " AS " + label;
+    if (!label.empty()) text += " AS " + sqlLabel(label, engine.nameQuoting());
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "builder/model/sqlnames.h"
 #include "builder/model/textcase.h"
 
 namespace quarnel {
@@ -43,6 +44,8 @@ public:
     virtual void OpenResult() = 0;
     virtual void CloseResult() = 0;
     virtual void ExportResultData() = 0;
+    // How the database's SQL quotes a name that cannot stand bare.
+    virtual SqlNameQuoting nameQuoting() const { return SqlNameQuoting::doubleQuotes(); }
 
     // Where messages and dialogs go (the dialog using this engine); may be null.
     void setPrompter(VqbPrompter* prompter) { prompter_ = prompter; }
