@@ -1,7 +1,6 @@
 // HTML output: a page with one table, the caption row in the header colours
 // and every second record in the odd-row colour. Texts are escaped.
 #include <array>
-#include <cctype>
 
 #include "export/formatwriters.h"
 #include "export/htmlescape.h"
@@ -14,11 +13,15 @@ namespace {
 bool isLinkText(std::string_view text) {
     static constexpr std::array<std::string_view, 6> kSchemes = {
         "http:", "https:", "ftp:", "news:", "nntp:", "mailto:"};
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+    // Every cell is asked: most are turned away by their first letter.
+    if (text.empty()) return false;
+    char first = lower(text[0]);
+    if (first != 'h' && first != 'f' && first != 'n' && first != 'm') return false;
     for (std::string_view scheme : kSchemes) {
         if (text.size() < scheme.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < scheme.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(text[i])) == scheme[i];
+        for (std::size_t i = 0; i < scheme.size() && same; ++i) same = lower(text[i]) == scheme[i];
         if (same) return true;
     }
     return false;

@@ -101,6 +101,15 @@ TEST(Html, WritesThePageWithEscapedCellsLinksAndOddRows) {
     EXPECT_LT(odd, page.rfind("   <TR>"));
 }
 
+TEST(Html, LinkSchemesAreMatchedInAnyCaseAndOnlyWhole) {
+    auto ds = testing::twoColumns({{"FTP://x", "Nntp:y"}, {"hello", "mailto"}});
+    auto exporter = applicationExport(*ds, TdxExportType::xtHTML);
+    std::string page = exportBytes(*exporter);
+    for (const char* expected : {"<A HREF=\"FTP://x\">FTP://x</A>", "<A HREF=\"Nntp:y\">Nntp:y</A>",
+                                 "<small>hello</small>", "<small>mailto</small>"})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected;
+}
+
 TEST(Html, HonoursWidthsRowNumbersAndPlainOptions) {
     auto ds = testing::twoColumns({{"a", "b"}});
     auto exporter = applicationExport(*ds, TdxExportType::xtHTML);
