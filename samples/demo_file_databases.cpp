@@ -1,7 +1,10 @@
 // Writes the demo's file databases: listino.csv with schema.ini (text),
 // clienti.dbf (dBase III), ordini.xls (the 2024 orders, exported by the program, then
-// saved again by LibreOffice) and prodotti.db (Paradox, through pxlib).
+// saved again by LibreOffice), prodotti.db (Paradox, through pxlib) and
+// vendite.mdb (Access, see access/).
 #include "demo_file_databases.h"
+
+#include "access/demo_access_database.h"
 
 extern "C" {
 #include <paradox.h>
@@ -23,11 +26,8 @@ extern "C" {
 
 namespace quarnel::demo {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// Runs a query on the sales database and hands each row to the callback.
 void eachRow(const fs::path& salesDb, const char* sql,
              const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3* db = nullptr;
@@ -44,6 +44,8 @@ void eachRow(const fs::path& salesDb, const char* sql,
     sqlite3_close(db);
     if (rc != SQLITE_DONE) throw std::runtime_error("lettura del database di vendita non riuscita");
 }
+
+namespace {
 
 std::string text(sqlite3_stmt* stmt, int column) {
     const auto* bytes = sqlite3_column_text(stmt, column);
@@ -284,6 +286,7 @@ std::vector<FileDatabase> makeFileDatabases(const fs::path& folder, const fs::pa
         made.push_back(std::move(*excel));
     made.push_back(makeParadoxFolder(freshFolder(folder / "paradox"), salesDb));
     made.push_back(makeTextFolder(freshFolder(folder / "testo"), salesDb));
+    made.push_back(makeAccessDatabase(freshFolder(folder / "access"), salesDb));
     return made;
 }
 

@@ -1,11 +1,14 @@
 // The demo's file databases, one for each kind the connection wizard makes:
-// a text folder with schema.ini, a dBase folder, an Excel workbook and a
-// Paradox folder, each filled from the sales database.
+// a text folder with schema.ini, a dBase folder, an Excel workbook, a
+// Paradox folder and an Access file, each filled from the sales database.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace quarnel::demo {
 
@@ -24,6 +27,11 @@ struct FileDatabase {
 // note goes to standard error.
 std::vector<FileDatabase> makeFileDatabases(const std::filesystem::path& folder,
                                             const std::filesystem::path& salesDb);
+
+// Runs SQL on the sales database and hands each row to ROW; throws
+// std::runtime_error when the database cannot be read.
+void eachRow(const std::filesystem::path& salesDb, const char* sql,
+             const std::function<void(sqlite3_stmt*)>& row);
 
 // The wizard's connection strings (paths as the chooser returns them).
 std::string dBaseConnection(const std::string& folder);

@@ -14,6 +14,7 @@
 #include "builder/ado/vqbengineado.h"
 #include "builder/model/querydesign.h"
 #include "data/connection.h"
+#include "data/isodatetime.h"
 #include "process_runner.h"
 
 namespace quarnel::test {
@@ -29,14 +30,13 @@ struct SavedQuery {
     std::string structure;
 };
 
-// Rows of the catalogue as texts, read with sqlite3 so the check does not go
-// through the code that wrote them.
-std::vector<std::vector<std::string>> catalogueRows(const fs::path& home, const char* sql) {
+// Rows of a SQLite file as texts (nulls as ""), read with sqlite3 so the
+// check does not go through the code that wrote them.
+std::vector<std::vector<std::string>> sqliteRows(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     std::vector<std::vector<std::string>> rows;
-    EXPECT_EQ(sqlite3_open_v2((home / "data.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<std::string>& row = rows.emplace_back();
@@ -48,6 +48,10 @@ std::vector<std::vector<std::string>> catalogueRows(const fs::path& home, const 
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
+}
+
+std::vector<std::vector<std::string>> catalogueRows(const fs::path& home, const char* sql) {
+    return sqliteRows(home / "data.db", sql);
 }
 
 class RecordingPrompter : public VqbPrompter {
@@ -124,8 +128,8 @@ TEST_F(DemoHome, EveryDesignComposesTheStoredSqlAndRuns) {
     EXPECT_EQ(undesigned, std::set<std::string>{"Listino prezzi"});
     EXPECT_EQ(databases,
               (std::set<std::string>{"Vendite (demo)", "Clienti (dBase)", "Ordini 2024 (Excel)",
-                                     "Prodotti (Paradox)", "Listino (testo)"}));
-    EXPECT_EQ(saved.size(), 9u);
+                                     "Prodotti (Paradox)", "Listino (testo)", "Vendite (Access)"}));
+    EXPECT_EQ(saved.size(), 10u);
 }
 
 // A join, an outer join, a criterion and an aggregate with its label come
@@ -150,6 +154,7 @@ TEST_F(DemoHome, EveryDatabaseExports) {
         {"Ordini 2024 (Excel)", "2024"},
         {"Prodotti (Paradox)", "Caffè in grani 1 kg"},
         {"Listino (testo)", "Caffè in grani 1 kg"},
+        {"Vendite (Access)", "@esempio.it"},
     };
     std::set<std::string> exported;
     for (const SavedQuery& query : queries()) {
@@ -168,6 +173,70 @@ TEST_F(DemoHome, EveryDatabaseExports) {
         EXPECT_EQ(readFile(xls).substr(0, 2), "\x09\x08");  // the worksheet's BOF record
     }
     EXPECT_EQ(exported.size(), expected.size());
+}
+
+// The Access file written by the demo's own writer holds every value of the
+// sales database it was made from, with the column kinds of Access.
+TEST_F(DemoHome, AccessDatabaseHoldsTheSalesValues) {
+    Connection connection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                          (home / "dati" / "access" / "vendite.mdb").string());
+    connection.open();
+    EXPECT_EQ(connection.tableNames(), (std::vector<std::string>{"Clienti", "Prodotti"}));
+    struct Table {
+        const char* access;
+        const char* sales;
+        std::vector<FieldKind> kinds;
+    };
+    const Table tables[] = {
+        {"SELECT * FROM Clienti ORDER BY id",
+         "select c.id, c.ragione_sociale, ci.nome, ci.provincia, c.indirizzo, c.email, "
+         "c.cliente_dal, printf('%.4f', c.fido), c.attivo from clienti c "
+         "left join citta ci on ci.id = c.citta_id order by c.id limit 60",
+         {FieldKind::Integer, FieldKind::String, FieldKind::String, FieldKind::String,
+          FieldKind::String, FieldKind::String, FieldKind::DateTime, FieldKind::Currency,
+          FieldKind::Boolean}},
+        {"SELECT * FROM Prodotti ORDER BY id",
+         "select id, codice, descrizione, categoria, printf('%.4f', prezzo), disponibile "
+         "from prodotti order by id",
+         {FieldKind::Integer, FieldKind::String, FieldKind::String, FieldKind::String,
+          FieldKind::Currency, FieldKind::Boolean}},
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.access);
+        const auto expected = sqliteRows(home / "vendite.db", table.sales);
+        std::vector<std::vector<std::string>> read;
+        auto result = connection.openQuery(table.access);
+        ASSERT_EQ(static_cast<std::size_t>(result->fieldCount()), table.kinds.size());
+        for (result->first(); !result->eof(); result->next()) {
+            std::vector<std::string>& row = read.emplace_back();
+            for (int i = 0; i < result->fieldCount(); ++i) {
+                Field& field = result->field(i);
+                EXPECT_EQ(field.kind(), table.kinds[static_cast<std::size_t>(i)]) << i;
+                char number[32];
+                if (field.isNull())
+                    row.push_back("");
+                else if (field.kind() == FieldKind::DateTime)
+                    row.push_back(formatIsoDateTime(field.asDateTime(), FieldKind::Date));
+                else if (field.kind() == FieldKind::Currency)
+                    row.push_back(
+                        (std::snprintf(number, sizeof number, "%.4f", field.asFloat()), number));
+                else if (field.kind() == FieldKind::Boolean)
+                    row.push_back(field.asBoolean() ? "1" : "0");
+                else
+                    row.push_back(field.asString());
+            }
+        }
+        EXPECT_EQ(read, expected);
+        EXPECT_GE(read.size(), 30u);
+    }
+    // The data holds what the comparison means to cover: null e-mails,
+    // accented texts, both yes/no values.
+    EXPECT_EQ(sqliteRows(home / "vendite.db",
+                         "select (select count(*) from (select * from clienti order by id "
+                         "limit 60) where email is null) > 0, (select count(*) from prodotti "
+                         "where descrizione like '%è%') > 0, (select count(distinct "
+                         "disponibile) from prodotti)"),
+              (std::vector<std::vector<std::string>>{{"1", "1", "2"}}));
 }
 
 TEST_F(DemoHome, BothPrintModelsFill) {
