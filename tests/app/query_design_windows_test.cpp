@@ -2,9 +2,17 @@
 // the real builder window over a real catalogue and a real SQLite database:
 // adding a query, designing it again, cancelling, and the builder's test run
 // in the result console.
+#include <QAction>
+#include <QDropEvent>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -13,8 +21,14 @@
 
 #include "app/message_box.h"
 #include "app/query_designer.h"
+#include "builder/ui/canvas/fielddrag.h"
 #include "builder/ui/canvas/vqbareaview.h"
+#include "builder/ui/canvas/vqbcanvassurface.h"
+#include "builder/ui/canvas/vqbfieldlist.h"
 #include "builder/ui/canvas/vqbgridview.h"
+#include "builder/ui/canvas/vqbtablepanel.h"
+#include "builder/ui/parameterprompt.h"
+#include "builder/ui/tablelist.h"
 #include "builder/ui/vqbform.h"
 #include "workbench_fixture.h"
 #include "workbench_windows.h"
@@ -69,6 +83,80 @@ void designCustomerNames(TVQBForm& form) {
 }
 
 constexpr const char* kNamesSql = "SELECT  c.nome\r\nFROM  clienti c\r\n";
+
+// A drop as the platform delivers it: enter, then drop.
+void drop(QWidget* target, QPoint at, QMimeData* data) {
+    std::unique_ptr<QMimeData> owned(data);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &dropped);
+    QVERIFY(dropped.isAccepted());
+}
+
+// A table name dragged from the window's table list onto the canvas.
+void dragTable(TVQBForm& form, const QString& name, QPoint at) {
+    const QList<QListWidgetItem*> items = form.QBTables->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    drop(form.Area->surface(), at,
+         form.QBTables->model()->mimeData({form.QBTables->indexFromItem(items.first())}));
+}
+
+// A field of one panel dropped on a field of another: a link.
+void dragField(TVQBForm& form, TVQBTable* from, int index, TVQBTable* to, int targetIndex) {
+    VqbFieldList* list = form.Area->panelFor(to)->fieldList();
+    const QRect row = list->visualItemRect(list->item(targetIndex));
+    drop(list->viewport(), row.center(), makeFieldMimeData(*from, index));
+}
+
+void checkField(TVQBForm& form, TVQBTable* table, int index) {
+    form.Area->panelFor(table)->fieldList()->item(index)->setCheckState(Qt::Checked);
+}
+
+// Right-clicks a grid cell (model column 1..n, row 1..7) as the user does.
+void rightClickCell(TVQBForm& form, int column, int row) {
+    VqbGridView* grid = form.Grid;
+    const QRect rect = grid->visualItemRect(grid->item(row - 1, column - 1));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(rect.center()),
+                      QPointF(grid->viewport()->mapToGlobal(rect.center())), Qt::RightButton,
+                      Qt::RightButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &press);
+}
+
+// A cell menu's item chosen.
+void chooseFromCellMenu(TVQBForm& form, int column, int row, const QString& caption) {
+    rightClickCell(form, column, row);
+    QMenu* menu = nullptr;
+    for (QMenu* candidate : {form.Grid->mnuTbl(), form.Grid->mnuShow(), form.Grid->mnuSort(),
+                             form.Grid->mnuFunc(), form.Grid->mnuGroup()})
+        if (candidate->isVisible()) menu = candidate;
+    QVERIFY2(menu, "no cell menu opened");
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == caption) chosen = action;
+    QVERIFY2(chosen, qPrintable(caption));
+    menu->hide();
+    chosen->trigger();
+}
+
+// A cell's input box answered.
+void typeIntoCell(TVQBForm& form, int column, int row, const QString& text) {
+    QString caption;
+    whenOpen<QInputDialog>([&](QInputDialog& box) {
+        caption = box.windowTitle();
+        box.setTextValue(text);
+        box.accept();
+    });
+    rightClickCell(form, column, row);
+    QVERIFY2(!caption.isEmpty(), "no input box opened");
+}
+
+QAction* menuAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -228,6 +316,116 @@ private slots:
         QVERIFY(!fs::exists(structureFile()));
         for (const QString& message : messages)
             QVERIFY2(!message.contains("non è un modello di Quarnel"), qPrintable(message));
+    }
+
+    // The whole design of a query as a user goes through it, from the main
+    // window's command to the design found again at the next design.
+    void aUserDesignsTestsAndStoresAQueryAndFindsItAgain() {
+        const QString expectedSql =
+            "SELECT  c.nome, SUM(o.totale) AS \"Totale ordini\"\n"
+            "FROM  clienti c, ordini o\n"
+            "WHERE  c.id=o.id_cliente AND c.citta=:citta\n"
+            "GROUP BY  c.nome\n"
+            "ORDER BY  c.nome";
+        QStringList prompts;
+        QStringList consoleRows;
+        QPoint clientiAt, ordiniAt;
+        whenOpen<TForm_query>([&](TForm_query& dialog) {
+            dialog.DBEdit1->setText("Totale per cliente");
+            inBuilder([&](TVQBForm& form) {
+                QVERIFY(form.windowTitle().startsWith("Quarnel - Selezioni avanzate ["));
+                QVERIFY(form.Panel_timer->isHidden());
+                QCOMPARE(form.Pages->currentWidget(), form.TabColumns);
+
+                dragTable(form, "clienti", QPoint(24, 16));
+                dragTable(form, "ordini", QPoint(300, 40));
+                TVQBTable* clienti = form.design().area().TableByName("clienti");
+                TVQBTable* ordini = form.design().area().TableByName("ordini");
+                QVERIFY(clienti && ordini);
+                dragField(form, clienti, 1, ordini, 2);  // id onto id_cliente
+                QCOMPARE(form.design().area().links().size(), std::size_t(1));
+                QVERIFY(clienti->isMarked(1) && ordini->isMarked(2));
+
+                checkField(form, clienti, 2);  // nome
+                checkField(form, ordini, 3);   // totale
+                checkField(form, clienti, 3);  // citta
+                QCOMPARE(form.Grid->columnCount(), 3);
+                chooseFromCellMenu(form, 1, RowSort, "Ascendente");
+                chooseFromCellMenu(form, 1, RowGroup, "Group");
+                chooseFromCellMenu(form, 2, RowFunction, "Sum");
+                typeIntoCell(form, 2, RowLabel, "Totale ordini");
+                chooseFromCellMenu(form, 3, RowShow, "Show");  // hidden
+                typeIntoCell(form, 3, RowWhere, "=:citta");
+                QCOMPARE(form.Grid->item(RowWhere - 1, 2)->text(), QString("=:citta"));
+
+                form.btnSQL->click();
+                form.Pages->setCurrentWidget(form.TabSQL);
+                QCOMPARE(form.Pages->currentWidget(), form.TabSQL);
+                QCOMPARE(form.MemoSQL->toPlainText(), expectedSql);
+                QVERIFY(form.MemoSQL->isReadOnly());
+
+                whenOpen<ParameterPrompt>([&](ParameterPrompt& prompt) {
+                    prompts << prompt.windowTitle() + " / " + prompt.heading->text();
+                    prompt.valueEdit->setText("Milano");
+                    prompt.btnConferma->click();
+                });
+                whenOpen<TForm_sqlconsole>([&](TForm_sqlconsole& console) {
+                    for (int row = 0; row < console.model->rowCount(); ++row)
+                        consoleRows << console.model->index(row, 0).data().toString() + " " +
+                                           console.model->index(row, 1).data().toString();
+                    console.RxSpeedButton1->click();
+                });
+                form.btnResults->click();
+
+                clientiAt = form.Area->panelFor(clienti)->pos();
+                ordiniAt = form.Area->panelFor(ordini)->pos();
+                form.btnOK->click();
+            });
+            dialog.SpeedButton2->click();
+        });
+        menuAction(bench->main->queriesMenu, "&Aggiungi query per il database corrente")->trigger();
+
+        QCOMPARE(prompts, QStringList{"Impostazione parametro / Valore per: citta"});
+        QCOMPARE(consoleRows, QStringList{"Rossi 30"});
+        const std::int64_t id = queries().id().value_or(0);
+        QCOMPARE(stored(id, "query_name"), QString("Totale per cliente"));
+        QCOMPARE(stored(id, "query"), QString(expectedSql).replace("\n", "\r\n") + "\r\n");
+        const QString design = stored(id, "query_struct");
+        QVERIFY(design.contains("\r\n[Links]\r\nclienti,1,ordini,2,0,0;\r\n"));
+        QVERIFY(!fs::exists(structureFile()));
+
+        // Designed again from the main window: the same layout comes back.
+        selectQuery(id);
+        inBuilder([&](TVQBForm& form) {
+            QCOMPARE(form.MemoSQL->toPlainText(), expectedSql);
+            TVQBTable* clienti = form.design().area().TableByName("clienti");
+            TVQBTable* ordini = form.design().area().TableByName("ordini");
+            QVERIFY(clienti && ordini);
+            QCOMPARE(form.Area->panelFor(clienti)->pos(), clientiAt);
+            QCOMPARE(form.Area->panelFor(ordini)->pos(), ordiniAt);
+            QCOMPARE(form.design().area().links().size(), std::size_t(1));
+            QCOMPARE(form.Area->panelFor(ordini)->fieldList()->item(3)->checkState(), Qt::Checked);
+            QStringList cells;
+            for (int row = RowTable; row < kGridRows; ++row)
+                for (int column = 0; column < form.Grid->columnCount(); ++column)
+                    cells << form.Grid->item(row - 1, column)->text();
+            QCOMPARE(cells, QStringList({"clienti", "ordini",
+                                         "clienti",  // table
+                                         "Show",    "Show",
+                                         "",  // show
+                                         "Asc",     "",
+                                         "",  // sort
+                                         "",        "Sum",
+                                         "",  // function
+                                         "Group",   "",
+                                         "",  // group
+                                         "",        "",
+                                         "=:citta",  // where
+                                         "",        "Totale ordini",
+                                         ""}));  // label
+        });
+        menuAction(bench->main->queriesMenu, "&Modifica query per il database corrente")->trigger();
+        QCOMPARE(stored(id, "query_struct"), design);
     }
 
     void theTestRunShowsTheResultInTheConsoleModally() {
