@@ -83,10 +83,7 @@ FileDatabase makeTextFolder(const fs::path& folder, const fs::path& salesDb) {
               "CharacterSet=65001\r\nDecimalSymbol=,\r\n"
               "Col1=codice Text Width 10\r\nCol2=descrizione Text Width 40\r\n"
               "Col3=categoria Text Width 20\r\nCol4=prezzo Currency\r\nCol5=disponibile Bit\r\n");
-    // The builder writes the table name bare, and SQL reads listino.csv as a
-    // table csv in a database listino: this query is kept without a design.
-    return {"Listino (testo)", textConnection(folder.string()), "listino.csv", "Listino prezzi",
-            "SELECT * FROM [listino.csv] ORDER BY codice"};
+    return {"Listino (testo)", textConnection(folder.string()), "listino.csv", "Listino prezzi"};
 }
 
 // --- dBase III: the customers with their city, code page 1252.

@@ -124,8 +124,7 @@ TEST_F(DemoHome, EveryDesignComposesTheStoredSqlAndRuns) {
         EXPECT_FALSE(design.area().tables().empty());
         EXPECT_EQ(design.sqlText(), query.sql);
     }
-    // A text file's table (listino.csv) is the one a design cannot name.
-    EXPECT_EQ(undesigned, std::set<std::string>{"Listino prezzi"});
+    EXPECT_EQ(undesigned, std::set<std::string>{});
     EXPECT_EQ(databases,
               (std::set<std::string>{"Vendite (demo)", "Clienti (dBase)", "Ordini 2024 (Excel)",
                                      "Prodotti (Paradox)", "Listino (testo)", "Vendite (Access)"}));
