@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset.h"
@@ -36,6 +37,8 @@ public:
     void setDisplayName(int index, std::string displayName);
     const FieldDef& fieldDef(int index) const;
     const FormatSettings& formatSettings() const { return settings_; }
+    // How display texts look and typed texts are read from now on.
+    void setFormatSettings(FormatSettings settings) { settings_ = std::move(settings); }
 
     // Loading: begin a row, set each column (in any order; unset cells are null),
     // end it. Rows can be added while open; the cursor stays where it is.

@@ -9,6 +9,7 @@
 #include "app/services/print_service.h"
 #include "app/services/query_loader.h"
 #include "app/services/result_table_model.h"
+#include "app/services/shared_connection.h"
 #include "core/error.h"
 #include "core/format.h"
 #include "data/readprogress.h"
@@ -222,6 +223,22 @@ TEST_F(QueryRunTest, ReadOnlyResultsSayWhyAndRowsCanBeDeleted) {
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "D'Angelo");
     EXPECT_EQ(scalar("select count(*) from clienti"), "2");
+}
+
+// The desktop's results follow its locale both ways: "1.500,5" is shown, and
+// "12,25" typed into a cell is twelve and a quarter, not 1225.
+TEST_F(QueryRunTest, ResultsShowAndReadTextsInTheDesktopLocale) {
+    SharedConnection data(FormatSettings::italian());
+    data.adopt(run("select id, fido from clienti order by id"));
+    ResultTableModel model;
+    model.setDataset(data.query());
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "1500,5");
+    ASSERT_TRUE(model.setData(model.index(2, 1), "12,25", Qt::EditRole));
+    ASSERT_TRUE(model.submitRow());
+    EXPECT_EQ(scalar("select fido from clienti where id = 3"), "12.25");
+
+    data.openQuery("select fido from clienti where id = 1", {});
+    EXPECT_EQ(data.query()->field(0).displayText(), "1500,5");
 }
 
 class PrintTest : public QueryRunTest {

@@ -12,6 +12,7 @@ void configureReport(TRwRTF& report) {
     report.Options = TRwRTFOptions{eoGraphicsBinary, eoDotAsColon};
     report.DisableControls = true;
     report.ClearVars();
+    report.setFormatSettings(FormatSettings::system());
 }
 
 }  // namespace quarnel

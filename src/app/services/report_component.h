@@ -7,7 +7,8 @@
 namespace quarnel {
 
 // OutFile "outfile.doc", "True"/"False", default character set, language 0,
-// eoGraphicsBinary and eoDotAsColon, controls disabled during a run.
+// eoGraphicsBinary and eoDotAsColon, controls disabled during a run, numbers
+// and dates in the desktop's locale.
 void configureReport(TRwRTF& report);
 
 }  // namespace quarnel

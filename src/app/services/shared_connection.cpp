@@ -11,7 +11,8 @@ RunResult executeRun(const RunRequest& request) {
     return result;
 }
 
-SharedConnection::SharedConnection() : connection_(std::make_unique<Connection>()) {}
+SharedConnection::SharedConnection(FormatSettings settings)
+    : settings_(std::move(settings)), connection_(std::make_unique<Connection>()) {}
 
 void SharedConnection::ConnectDB(const std::string& connectionString) {
     query_.reset();
@@ -23,6 +24,7 @@ void SharedConnection::ConnectDB(const std::string& connectionString) {
 void SharedConnection::openQuery(const std::string& sql, const std::vector<Parameter>& parameters) {
     query_.reset();
     query_ = connection_->openQuery(sql, parameters, "query");
+    query_->setFormatSettings(settings_);
 }
 
 void SharedConnection::adopt(RunResult result) {
@@ -30,6 +32,7 @@ void SharedConnection::adopt(RunResult result) {
     connection_->close();
     connection_ = std::move(result.connection);
     query_ = std::move(result.dataset);
+    if (query_) query_->setFormatSettings(settings_);
 }
 
 }  // namespace quarnel

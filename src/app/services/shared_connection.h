@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formatsettings.h"
 #include "data/connection.h"
 #include "data/parameter.h"
 #include "data/resultdataset.h"
@@ -30,9 +31,10 @@ struct RunResult {
 // Opens a fresh connection and reads the query over it. Throws DataError.
 RunResult executeRun(const RunRequest& request);
 
+// The desktop's results show and read texts in the desktop's locale.
 class SharedConnection {
 public:
-    SharedConnection();
+    explicit SharedConnection(FormatSettings settings = FormatSettings::system());
 
     Connection& ADOConnection1() { return *connection_; }
     // ConnectDB: close (which closes the result), set the string, open.
@@ -47,6 +49,7 @@ public:
     void closeQuery() { query_.reset(); }
 
 private:
+    FormatSettings settings_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<ResultDataset> query_;
 };
