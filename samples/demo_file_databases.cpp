@@ -198,8 +198,11 @@ std::optional<FileDatabase> makeExcelWorkbook(const fs::path& folder, const fs::
         fs::remove_all(folder);
         return std::nullopt;
     }
-    return FileDatabase{"Ordini 2024 (Excel)", excelConnection(file.string()), "",
-                        "Tutti gli ordini"};
+    // The wizard writes HDR=NO; this sheet has titles, so its string says so,
+    // as a user does after the wizard, and the titles are column names, not a row.
+    std::string connection = excelConnection(file.string());
+    connection.replace(connection.find("HDR=NO"), 6, "HDR=YES");
+    return FileDatabase{"Ordini 2024 (Excel)", connection, "", "Tutti gli ordini"};
 }
 
 // --- Paradox: the products, through pxlib (which owns the field array).
