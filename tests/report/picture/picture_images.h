@@ -120,7 +120,7 @@ inline std::string makeIco32(int w, int h, std::uint8_t alpha, std::uint8_t corn
     putLe(dib, 32, 2);
     putLe(dib, 0, 4);
     putLe(dib, static_cast<std::uint32_t>(4 * w * h), 4);
-    putLe(dib, 0, 16);
+    dib.append(16, '\0');  // resolution and colour counts
     for (int y = h - 1; y >= 0; --y)
         for (int x = 0; x < w; ++x) {
             Rgb c = patternPixel(x, y, w, h);
