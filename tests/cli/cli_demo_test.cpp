@@ -51,10 +51,14 @@ TEST(Demo, MakesAHomeWhoseQueriesRun) {
     EXPECT_EQ(counts.out, "1|1|20|10\n");
 
     // A second run leaves the existing catalogue alone.
+    const auto databases = [&] {
+        return runProgram({"sqlite3", data, "select count(*) from manager"}, scratch.path()).out;
+    };
+    const std::string before = databases();
+    EXPECT_NE(before, "0\n");
     made = runProgram({QUARNEL_DEMO, home.string()}, scratch.path());
     EXPECT_EQ(made.status, 0);
-    EXPECT_EQ(runProgram({"sqlite3", data, "select count(*) from manager"}, scratch.path()).out,
-              "5\n");
+    EXPECT_EQ(databases(), before);
 }
 
 }  // namespace quarnel::test
