@@ -223,10 +223,4 @@ int CommandStream::addString(std::string_view text) {
     return static_cast<int>(pool_.size()) - 1;
 }
 
-const std::string& CommandStream::poolString(std::int32_t index) const {
-    static const std::string empty;
-    if (index < 0 || static_cast<std::size_t>(index) >= pool_.size()) return empty;
-    return pool_[static_cast<std::size_t>(index)];
-}
-
 }  // namespace quarnel

@@ -137,7 +137,11 @@ public:
     void patchValue(const Record& r, std::int32_t index, bool notFound, bool resolved);
 
     int addString(std::string_view text);
-    const std::string& poolString(std::int32_t index) const;
+    // Inline and without a guarded static: it runs for every value written.
+    const std::string& poolString(std::int32_t index) const {
+        const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(index));
+        return index >= 0 && at < pool_.size() ? pool_[at] : noString_;
+    }
 
     const std::string& bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
@@ -154,6 +158,7 @@ private:
 
     std::string bytes_;
     std::vector<std::string> pool_;
+    std::string noString_;
     Opcode current_ = Opcode::Start;
     bool anyWritten_ = false;
     std::size_t recordStart_ = 0;
