@@ -57,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report.AddNumVar("total", 12.5);
     report.AddVar("s", "text");
     report.AddDateVar("data", true, quarnel::DateTime(45000));
+    // A SCAN WHILE whose condition never turns false loops for ever, as the user
+    // asked; the fuzzer stops such a loop the way an event handler would.
+    int records = 0;
+    report.OnScanRecord = [&records](quarnel::TRwScanInfo& scan) {
+        if (++records > 1000) scan.Finished = true;
+    };
     std::ostringstream out;
     try {
         report.ExecuteToStream({&dataset()}, out);
