@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <thread>
 
@@ -55,7 +56,14 @@ TEST_F(PostgresTest, SchemaCalls) {
     auto tables = connection_.tableNames();
     EXPECT_NE(std::find(tables.begin(), tables.end(), clienti_), tables.end());
     EXPECT_EQ(std::find(tables.begin(), tables.end(), "pg_catalog.pg_class"), tables.end());
-    EXPECT_EQ(connection_.tableNames(), tables);
+    // Other test processes create tables on the same server meanwhile, so the
+    // list is checked for its order rather than compared with a second call.
+    const auto caseless = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
+    };
+    EXPECT_TRUE(std::is_sorted(tables.begin(), tables.end(), caseless));
     auto system = connection_.tableNames(true);
     EXPECT_GT(system.size(), tables.size());
     std::vector<std::string> fields{"id",    "nome",   "note",  "nato",
