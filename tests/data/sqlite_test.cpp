@@ -2,6 +2,9 @@
 // declared types, statements without rows, and errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/datetime.h"
 #include "data/dataerror.h"
 #include "data/query.h"
@@ -210,6 +213,43 @@ TEST_F(SqliteTest, ClosedConnectionRefusesWork) {
     EXPECT_THROW(connection_.tableNames(), DataError);
     connection_.open();
     EXPECT_EQ(connection_.backend(), Backend::SQLite);
+}
+
+// The handle has no locking of its own: the session must keep a reader and a
+// writer on two threads from stepping on each other.
+TEST_F(SqliteTest, TwoThreadsShareOneConnection) {
+    constexpr int kRows = 300;
+    std::atomic<bool> writing{true};
+    std::string writerError, readerError;
+    std::thread writer([&] {
+        try {
+            for (int i = 0; i < kRows; ++i)
+                connection_.execute("INSERT INTO articoli VALUES ('a" + std::to_string(i) + "', " +
+                                    std::to_string(i) + ")");
+        } catch (const std::exception& e) {
+            writerError = e.what();
+        }
+        writing = false;
+    });
+    long long seen = 0;
+    try {
+        while (writing) {
+            auto result = connection_.openQuery("SELECT count(*), sum(prezzo) FROM articoli");
+            const long long count = result->field(0).asInteger();
+            EXPECT_GE(count, seen);
+            // Every row the reader sees is whole: the sum matches the count.
+            if (count > 0) {
+                EXPECT_EQ(result->field(1).asInteger(), count * (count - 1) / 2);
+            }
+            seen = count;
+        }
+    } catch (const std::exception& e) {
+        readerError = e.what();
+    }
+    writer.join();
+    EXPECT_EQ(writerError, "");
+    EXPECT_EQ(readerError, "");
+    EXPECT_EQ(scalar("SELECT count(*) FROM articoli"), std::to_string(kRows));
 }
 
 TEST(FileDataSeamTest, KindsWithoutAReaderFailClearly) {
