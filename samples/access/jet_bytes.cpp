@@ -1,22 +1,8 @@
 #include "jet_bytes.h"
 
-#include <bit>
-
 #include "core/encoding.h"
 
 namespace quarnel::demo {
-
-void putLittleEndian(std::string& out, std::size_t at, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void appendLittleEndian(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void appendDouble(std::string& out, double value) {
-    appendLittleEndian(out, std::bit_cast<std::uint64_t>(value), 8);
-}
 
 std::size_t appendUtf16(std::string& out, std::string_view text) {
     std::size_t units = 0;

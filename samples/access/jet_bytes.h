@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/littleendian.h"
+
 namespace quarnel::demo {
 
 inline constexpr std::size_t kJetPageSize = 4096;
-
-void putLittleEndian(std::string& out, std::size_t at, std::uint64_t value, int bytes);
-void appendLittleEndian(std::string& out, std::uint64_t value, int bytes);
-void appendDouble(std::string& out, double value);
 
 // Appends TEXT (UTF-8) as UTF-16LE and returns the number of code units.
 std::size_t appendUtf16(std::string& out, std::string_view text);

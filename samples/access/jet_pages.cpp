@@ -59,7 +59,7 @@ std::string jetHeaderPage(double created) {
     for (std::size_t at = 0x42; at < 0x42 + 40; at += 4) putLittleEndian(page, at, day, 4);
     putLittleEndian(page, 0x6E, kGeneralSortOrder, 4);
     std::string date;
-    appendDouble(date, created);
+    appendLittleEndianDouble(date, created);
     page.replace(0x72, 8, date);
     rc4(kHeaderKey, page, kMaskedStart, kMaskedLength);
     return page;

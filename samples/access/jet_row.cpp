@@ -142,7 +142,7 @@ void JetRowEncoder::putFixed(std::size_t i, const JetValue& value) {
         }
         default: {  // Double, DateTime
             std::string bytes;
-            appendDouble(bytes, number(column, value));
+            appendLittleEndianDouble(bytes, number(column, value));
             row_.replace(at, 8, bytes);
             return;
         }

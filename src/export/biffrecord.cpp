@@ -1,9 +1,9 @@
 // Little-endian record framing for the native worksheet.
 #include "export/biffrecord.h"
 
-#include <bit>
-#include <cstring>
 #include <stdexcept>
+
+#include "core/littleendian.h"
 
 namespace quarnel {
 
@@ -14,20 +14,17 @@ void BiffRecordWriter::begin(std::uint16_t number) {
 }
 
 void BiffRecordWriter::u16(std::uint16_t value) {
-    u8(static_cast<std::uint8_t>(value & 0xFF));
-    u8(static_cast<std::uint8_t>(value >> 8));
+    appendLittleEndian(out_, value, 2);
 }
 
 void BiffRecordWriter::f64(double value) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(bits >> (8 * i)));
+    appendLittleEndianDouble(out_, value);
 }
 
 void BiffRecordWriter::end() {
     std::size_t length = out_.size() - start_ - 4;
     if (length > 0xFFFF) throw std::length_error("BIFF record longer than 65535 bytes");
-    out_[start_ + 2] = static_cast<char>(length & 0xFF);
-    out_[start_ + 3] = static_cast<char>(length >> 8);
+    putLittleEndian(out_, start_ + 2, length, 2);
 }
 
 }  // namespace quarnel

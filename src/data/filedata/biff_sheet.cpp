@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "core/encoding.h"
+#include "core/littleendian.h"
 #include "data/dataerror.h"
 
 namespace quarnel {
@@ -44,19 +44,15 @@ bool isBof(std::uint16_t number) {
 }
 
 std::uint16_t u16(std::string_view data, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
-                                      static_cast<unsigned char>(data[at + 1]) << 8);
+    return static_cast<std::uint16_t>(readLittleEndian(data, at, 2));
 }
 
 std::uint32_t u32(std::string_view data, std::size_t at) {
-    return static_cast<std::uint32_t>(u16(data, at)) | static_cast<std::uint32_t>(u16(data, at + 2))
-                                                           << 16;
+    return static_cast<std::uint32_t>(readLittleEndian(data, at, 4));
 }
 
 double f64(std::string_view data, std::size_t at) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | static_cast<unsigned char>(data[at + i]);
-    return std::bit_cast<double>(bits);
+    return readLittleEndianDouble(data, at);
 }
 
 // The packed numbers of RK records: a 30-bit integer or the high half of a

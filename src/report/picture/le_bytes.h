@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/littleendian.h"
 #include "report/picture/picture_image.h"
 
 namespace quarnel {
@@ -29,11 +29,11 @@ public:
     }
     std::uint16_t u16(std::size_t at) const {
         need(at, 2);
-        return static_cast<std::uint16_t>(raw(at) | raw(at + 1) << 8);
+        return static_cast<std::uint16_t>(readLittleEndian(bytes_, at, 2));
     }
     std::uint32_t u32(std::size_t at) const {
         need(at, 4);
-        return raw(at) | raw(at + 1) << 8 | raw(at + 2) << 16 | raw(at + 3) << 24;
+        return static_cast<std::uint32_t>(readLittleEndian(bytes_, at, 4));
     }
     std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
     std::string_view slice(std::size_t at, std::size_t count) const {
@@ -48,21 +48,16 @@ public:
     const char* what() const { return what_; }
 
 private:
-    std::uint32_t raw(std::size_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
-
     std::string_view bytes_;
     const char* what_;
 };
 
 inline void putU16(std::string& out, std::uint32_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    out.append(b, 2);
+    appendLittleEndian(out, v, 2);
 }
 
 inline void putU32(std::string& out, std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-    out.append(b, 4);
+    appendLittleEndian(out, v, 4);
 }
 
 inline void putI32(std::string& out, std::int32_t v) {
@@ -71,9 +66,7 @@ inline void putI32(std::string& out, std::int32_t v) {
 
 // Overwrites four bytes at a known place (record sizes known only at the end).
 inline void patchU32(std::string& out, std::size_t at, std::uint32_t v) {
-    std::string bytes;
-    putU32(bytes, v);
-    std::memcpy(out.data() + at, bytes.data(), 4);
+    putLittleEndian(out, at, v, 4);
 }
 
 }  // namespace quarnel
