@@ -125,6 +125,26 @@ TEST(RtfInsertTest, ListTablesAreJoinedAndTheirNumbersMovedOffTheReports) {
     EXPECT_EQ(empty.listOverrides, Strings{overrideEntry(7, 1)});
 }
 
+// A list style names its list override, which the document's tables may give
+// a new number, whichever of the two tables comes first.
+TEST(RtfInsertTest, ListStylesFollowTheirListsNewNumbers) {
+    const std::string styles = "{\\stylesheet{\\s0 Normal;}{\\s5\\ls1\\ilvl0 Elenco;}}";
+    const std::string lists = "{\\*\\listtable " + listEntry(7, 0) + "}{\\*\\listoverridetable " +
+                              overrideEntry(7, 1) + "}";
+    for (bool stylesFirst : {true, false}) {
+        HeaderTables tables = reportTables();
+        tables.lists = {listEntry(7, 4)};
+        tables.listOverrides = {overrideEntry(7, 1)};
+        Inserted r = insert(tables, "{\\rtf1{\\fonttbl{\\f0 Arial;}}" +
+                                        (stylesFirst ? styles + lists : lists + styles) +
+                                        "\\pard\\s5\\ls1 uno\\par}");
+        EXPECT_EQ(tables.styles,
+                  (Strings{"{\\s0 Normal;}", "{\\s1\\b Heading;}", "{\\s5\\ls2\\ilvl0 Elenco;}"}))
+            << stylesFirst;
+        EXPECT_NE(r.body.find("\\pard\\s5\\ls2 uno"), std::string::npos) << r.body;
+    }
+}
+
 TEST(RtfInsertTest, FinalParagraphMarkDroppedUnlessKept) {
     struct Case {
         const char* document;

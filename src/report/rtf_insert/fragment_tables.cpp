@@ -158,7 +158,8 @@ void JoinColorTable(std::string_view group, TRWColorStrings& colors, NumberMap& 
 void JoinStylesheet(std::string_view group, TRWStyleStrings& styles, RenumberMaps& maps) {
     // Fonts and colours first, so that equal styles are found; references
     // between the new styles (\sbasedon, \snext) once all have their numbers.
-    RenumberMaps fontsAndColors{maps.fonts, maps.colors, {}};
+    // Lists too when their tables came first; else RenumberStyleLists does it later.
+    RenumberMaps fontsAndColors{maps.fonts, maps.colors, {}, {}, maps.lists};
     RenumberMaps stylesOnly{{}, {}, {}};
     std::vector<TRWStyleStr> added;
     forEachEntry(group, false, [&](std::string_view text) {
@@ -196,6 +197,16 @@ void JoinListTable(std::string_view group, std::vector<std::string>& lists, Renu
 void JoinListOverrideTable(std::string_view group, std::vector<std::string>& overrides,
                            RenumberMaps& maps) {
     JoinNumberedEntries(group, "listoverride", "ls", overrides, maps.lists, maps);
+}
+
+void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const RenumberMaps& maps) {
+    RenumberMaps listsOnly;
+    listsOnly.lists = maps.lists;
+    styles.RewriteFrom(first, [&](std::string_view text) {
+        std::string out;
+        AppendRenumberedText(text, listsOnly, out);
+        return out;
+    });
 }
 
 }  // namespace quarnel

@@ -31,4 +31,8 @@ void JoinListTable(std::string_view group, std::vector<std::string>& lists, Renu
 void JoinListOverrideTable(std::string_view group, std::vector<std::string>& overrides,
                            RenumberMaps& maps);
 
+// The list overrides (\lsN) in the styles added from `first` on, once the
+// document's list override table has given the lists their report numbers.
+void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const RenumberMaps& maps);
+
 }  // namespace quarnel

@@ -199,12 +199,18 @@ void TRwStream::joinTable(std::string_view name, std::string_view group) {
         JoinFontTable(group, fonts_, maps_.fonts);
     else if (name == "colortbl")
         JoinColorTable(group, colors_, maps_.colors);
-    else if (name == "stylesheet")
+    else if (name == "stylesheet") {
+        const std::size_t first = styles_.entries().size();
         JoinStylesheet(group, styles_, maps_);
-    else if (name == "listtable")
+        if (!listsJoined_) stylesAwaitingLists_ = first;
+    } else if (name == "listtable")
         JoinListTable(group, tables_.lists, maps_);
-    else if (name == "listoverridetable")
+    else if (name == "listoverridetable") {
         JoinListOverrideTable(group, tables_.listOverrides, maps_);
+        listsJoined_ = true;
+        if (stylesAwaitingLists_) RenumberStyleLists(styles_, *stylesAwaitingLists_, maps_);
+        stylesAwaitingLists_.reset();
+    }
 }
 
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ private:
     TRWColorStrings colors_;
     TRWStyleStrings styles_;
     RenumberMaps maps_;
+    // Styles usually come before the list tables that their \lsN refer to.
+    bool listsJoined_ = false;
+    std::optional<std::size_t> stylesAwaitingLists_;
 
     int depth_ = 0;
     int ignorableDepth_ = 0;  // depth of the outermost {\*\...} group being copied

@@ -29,6 +29,12 @@ public:
     // until the style is appended.
     std::int32_t Reserve(std::int32_t wanted);
     void Append(TRWStyleStr style);
+    // Replaces the text of every entry from `first` on with rewrite(text).
+    template <typename Rewrite>
+    void RewriteFrom(std::size_t first, Rewrite rewrite) {
+        for (std::size_t i = first; i < entries_.size(); ++i)
+            entries_[i].rest = rewrite(std::string_view(entries_[i].rest));
+    }
 
     const std::vector<TRWStyleStr>& entries() const { return entries_; }
 
