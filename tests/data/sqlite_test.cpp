@@ -242,6 +242,7 @@ TEST_F(SqliteTest, TwoThreadsShareOneConnection) {
                 EXPECT_EQ(result->field(1).asInteger(), count * (count - 1) / 2);
             }
             seen = count;
+            std::this_thread::yield();  // the lock is not fair: let the writer in
         }
     } catch (const std::exception& e) {
         readerError = e.what();
