@@ -145,6 +145,32 @@ TEST(RtfInsertTest, ListStylesFollowTheirListsNewNumbers) {
     }
 }
 
+// Picture bullets are named by their place in the list table's picture group.
+TEST(RtfInsertTest, PictureBulletsJoinTheReportsPictures) {
+    const std::string picture = "{\\pict\\pngblip\\picw1\\pich1 89504e47}";
+    const std::string level =
+        "{\\listlevel\\levelnfc23\\levelpicture0{\\leveltext\\'01\\u-3913 ?;}}";
+    const std::string document = "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\*\\listpicture" +
+                                 picture + "}{\\list\\listtemplateid1" + level +
+                                 "\\listid3}}{\\*\\listoverridetable " + overrideEntry(3, 1) +
+                                 "}\\pard\\ls1 uno\\par}";
+    const std::string own = "{\\pict\\wmetafile8 0100}";
+
+    HeaderTables tables = reportTables();
+    tables.lists = {"{\\*\\listpicture" + own + "}", listEntry(7, 4)};
+    insert(tables, document);
+    ASSERT_EQ(tables.lists.size(), 3u);
+    EXPECT_EQ(tables.lists[0], "{\\*\\listpicture" + own + picture + "}");
+    EXPECT_NE(tables.lists[2].find("\\levelpicture1{"), std::string::npos) << tables.lists[2];
+
+    // A report without picture bullets takes the document's group as it is.
+    HeaderTables plain = reportTables();
+    insert(plain, document);
+    ASSERT_EQ(plain.lists.size(), 2u);
+    EXPECT_EQ(plain.lists[0], "{\\*\\listpicture" + picture + "}");
+    EXPECT_NE(plain.lists[1].find("\\levelpicture0{"), std::string::npos) << plain.lists[1];
+}
+
 TEST(RtfInsertTest, FinalParagraphMarkDroppedUnlessKept) {
     struct Case {
         const char* document;

@@ -85,6 +85,14 @@ private:
     std::int32_t highest_ = 0;
 };
 
+// The destination word of a group ("list" for {\list ...}).
+std::string_view DestinationOf(std::string_view group) {
+    bool ignorable = false;
+    RtfLexer lexer(group);
+    lexer.next();
+    return lexer.destination(ignorable);
+}
+
 // Appends each entry of a list table group called entryName to entries, its
 // own number (the word numberName) mapped to a free one through numbers, and
 // then all its references renumbered with maps.
@@ -94,10 +102,7 @@ void JoinNumberedEntries(std::string_view group, std::string_view entryName,
     UsedNumbers used(entries, numberName);
     std::vector<std::string_view> added;
     forEachEntry(group, false, [&](std::string_view text) {
-        bool ignorable = false;
-        RtfLexer lexer(text);
-        lexer.next();
-        if (lexer.destination(ignorable) != entryName) return;
+        if (DestinationOf(text) != entryName) return;
         auto number = EntryNumber(text, numberName);
         if (!number) return;
         std::int32_t to = used.has(*number) ? used.fresh() : *number;
@@ -111,6 +116,30 @@ void JoinNumberedEntries(std::string_view group, std::string_view entryName,
         AppendRenumberedText(text, maps, entry);
         entries.push_back(std::move(entry));
     }
+}
+
+// Picture bullets: the list table holds one {\*\listpicture ...} group whose
+// pictures levels name by their place (\levelpictureN). The document's are
+// appended to the report's group, or make it, and their places mapped.
+void JoinListPictures(std::string_view group, std::vector<std::string>& lists, NumberMap& map) {
+    std::vector<std::string_view> pictures;
+    forEachEntry(group, false, [&](std::string_view entry) {
+        if (DestinationOf(entry) != "listpicture") return;
+        forEachEntry(entry, false, [&](std::string_view picture) { pictures.push_back(picture); });
+    });
+    if (pictures.empty()) return;
+    auto own = std::find_if(lists.begin(), lists.end(), [](const std::string& entry) {
+        return DestinationOf(entry) == "listpicture";
+    });
+    if (own == lists.end()) own = lists.insert(lists.begin(), "{\\*\\listpicture}");
+    std::int32_t place = 0;
+    forEachEntry(*own, false, [&](std::string_view) { ++place; });
+    std::string added;
+    for (std::size_t i = 0; i < pictures.size(); ++i, ++place) {
+        map.set(static_cast<std::int32_t>(i), place);
+        added += pictures[i];
+    }
+    own->insert(std::min(own->rfind('}'), own->size()), added);
 }
 
 }  // namespace
@@ -191,6 +220,7 @@ void JoinStylesheet(std::string_view group, TRWStyleStrings& styles, RenumberMap
 namespace quarnel {
 
 void JoinListTable(std::string_view group, std::vector<std::string>& lists, RenumberMaps& maps) {
+    JoinListPictures(group, lists, maps.listPictures);
     JoinNumberedEntries(group, "list", "listid", lists, maps.listIds, maps);
 }
 

@@ -51,6 +51,9 @@ bool AppendRenumbered(const RtfToken& word, WordRole role, const RenumberMaps& m
         case WordRole::List:
             map = &maps.lists;
             break;
+        case WordRole::ListPicture:
+            map = &maps.listPictures;
+            break;
         default:
             return false;
     }

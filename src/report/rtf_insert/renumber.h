@@ -31,6 +31,7 @@ struct RenumberMaps {
     NumberMap styles;
     NumberMap listIds;
     NumberMap lists;
+    NumberMap listPictures;
 };
 
 // Appends a control word, whose role is given, with its number mapped; false, and nothing

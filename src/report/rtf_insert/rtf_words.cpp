@@ -54,6 +54,7 @@ constexpr std::array kWords{
     Entry{"highlight", WordRole::Color},
     Entry{"landscape", WordRole::Document},
     Entry{"ldblquote", WordRole::Visible},
+    Entry{"levelpicture", WordRole::ListPicture},
     Entry{"line", WordRole::Visible},
     Entry{"listid", WordRole::ListId},
     Entry{"liststyleid", WordRole::ListId},

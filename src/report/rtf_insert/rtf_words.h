@@ -8,15 +8,16 @@
 namespace quarnel {
 
 enum class WordRole {
-    Other,     // formatting that is copied as it stands
-    Font,      // parameter is a font number
-    Color,     // parameter is a colour number
-    Style,     // parameter is a style number
-    ListId,    // parameter is the id of a list of the list table
-    List,      // parameter is the number of a list override (\lsN)
-    Document,  // document-wide setting: dropped, the report has its own
-    ParMark,   // paragraph mark
-    Visible,   // puts a character, cell, row or break on the page
+    Other,        // formatting that is copied as it stands
+    Font,         // parameter is a font number
+    Color,        // parameter is a colour number
+    Style,        // parameter is a style number
+    ListId,       // parameter is the id of a list of the list table
+    List,         // parameter is the number of a list override (\lsN)
+    ListPicture,  // parameter is the place of a picture bullet in the list table
+    Document,     // document-wide setting: dropped, the report has its own
+    ParMark,      // paragraph mark
+    Visible,      // puts a character, cell, row or break on the page
 };
 
 WordRole RoleOfWord(std::string_view name);
