@@ -198,11 +198,8 @@ std::optional<FileDatabase> makeExcelWorkbook(const fs::path& folder, const fs::
         fs::remove_all(folder);
         return std::nullopt;
     }
-    // The wizard writes HDR=NO; this sheet has titles, so its string says so,
-    // as a user does after the wizard, and the titles are column names, not a row.
-    std::string connection = excelConnection(file.string());
-    connection.replace(connection.find("HDR=NO"), 6, "HDR=YES");
-    return FileDatabase{"Ordini 2024 (Excel)", connection, "", "Tutti gli ordini"};
+    return FileDatabase{"Ordini 2024 (Excel)", excelConnection(file.string()), "",
+                        "Tutti gli ordini"};
 }
 
 // --- Paradox: the products, through pxlib (which owns the field array).
@@ -265,9 +262,10 @@ std::string dBaseConnection(const std::string& folder) {
            ";Extended Properties=DBASE IV;Persist Security Info=False";
 }
 
+// The demo sheet's titles name its columns rather than make a first data row.
 std::string excelConnection(const std::string& file) {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file +
-           ";Extended Properties=\"Excel 8.0;HDR=NO;\"";
+           ";Extended Properties=\"Excel 8.0;HDR=YES;\"";
 }
 
 std::string paradoxConnection(const std::string& folder) {

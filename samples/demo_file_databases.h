@@ -33,7 +33,8 @@ std::vector<FileDatabase> makeFileDatabases(const std::filesystem::path& folder,
 void eachRow(const std::filesystem::path& salesDb, const char* sql,
              const std::function<void(sqlite3_stmt*)>& row);
 
-// The wizard's connection strings (paths as the chooser returns them).
+// The wizard's connection strings (paths as the chooser returns them); the
+// Excel one says HDR=YES, as a user sets it for a sheet with titles.
 std::string dBaseConnection(const std::string& folder);
 std::string excelConnection(const std::string& file);
 std::string paradoxConnection(const std::string& folder);
