@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/littleendian.h"
 #include "data/dataerror.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/table_loader.h"
@@ -151,9 +152,8 @@ public:
         std::memcpy(header, mdb_->pg_buf + column->cur_value_start, sizeof header);
         // The length in the header bounds the chain, so a damaged file cannot loop.
         const std::size_t declared =
-            (static_cast<std::size_t>(header[0]) | static_cast<std::size_t>(header[1]) << 8 |
-             static_cast<std::size_t>(header[2]) << 16 |
-             static_cast<std::size_t>(header[3] & 0x3f) << 24);
+            readLittleEndian({reinterpret_cast<const char*>(header), sizeof header}, 0, 4) &
+            0x3fffffff;
         column->bind_ptr = chunk_.data();
         std::size_t length = mdb_ole_read(mdb_, column, header, chunk_.size());
         while (length > 0 && length <= chunk_.size() && out.size() < declared) {
