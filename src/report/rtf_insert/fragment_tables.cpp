@@ -229,9 +229,9 @@ void JoinListOverrideTable(std::string_view group, std::vector<std::string>& ove
     JoinNumberedEntries(group, "listoverride", "ls", overrides, maps.lists, maps);
 }
 
-void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const RenumberMaps& maps) {
+void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const NumberMap& lists) {
     RenumberMaps listsOnly;
-    listsOnly.lists = maps.lists;
+    listsOnly.lists = lists;
     styles.RewriteFrom(first, [&](std::string_view text) {
         std::string out;
         AppendRenumberedText(text, listsOnly, out);

@@ -33,6 +33,6 @@ void JoinListOverrideTable(std::string_view group, std::vector<std::string>& ove
 
 // The list overrides (\lsN) in the styles added from `first` on, once the
 // document's list override table has given the lists their report numbers.
-void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const RenumberMaps& maps);
+void RenumberStyleLists(TRWStyleStrings& styles, std::size_t first, const NumberMap& lists);
 
 }  // namespace quarnel

@@ -208,7 +208,7 @@ void TRwStream::joinTable(std::string_view name, std::string_view group) {
     else if (name == "listoverridetable") {
         JoinListOverrideTable(group, tables_.listOverrides, maps_);
         listsJoined_ = true;
-        if (stylesAwaitingLists_) RenumberStyleLists(styles_, *stylesAwaitingLists_, maps_);
+        if (stylesAwaitingLists_) RenumberStyleLists(styles_, *stylesAwaitingLists_, maps_.lists);
         stylesAwaitingLists_.reset();
     }
 }
