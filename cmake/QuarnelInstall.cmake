@@ -4,9 +4,7 @@
 # folder (~/.local/share/quarnel), since its own folder holds no catalogue.
 include(GNUInstallDirs)
 
-if(TARGET quarnel)
-    install(TARGETS quarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS quarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The entry names the program by its full path (a per-user prefix such as
 # ~/.local is not always on the desktop session's PATH), so it is written at

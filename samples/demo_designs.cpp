@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "builder/ado/vqbengineado.h"
-#include "builder/model/querydesign.h"
-#include "builder/model/structurefile.h"
+#include "builder/ado/vqb_engine_ado.h"
+#include "builder/model/query_design.h"
+#include "builder/model/structure_file.h"
 #include "data/connection.h"
 
 namespace quarnel::demo {

@@ -22,7 +22,7 @@ extern "C" {
 
 #include "core/encoding.h"
 #include "data/connection.h"
-#include "export/datasetexport.h"
+#include "export/dataset_export.h"
 
 namespace quarnel::demo {
 

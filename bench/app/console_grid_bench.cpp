@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "app/services/result_table_model.h"
-#include "core/memorydataset.h"
+#include "core/memory_dataset.h"
+#include "workbench/result_table_model.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "data/connection.h"
-#include "export/datasetexport.h"
+#include "export/dataset_export.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/memorydataset.h"
+#include "core/memory_dataset.h"
 #include "picture_images.h"
 #include "report/rtf_report.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "builder/model/structurefile.h"
+#include "builder/model/structure_file.h"
 #include "builder_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/littleendian.h"
+#include "core/little_endian.h"
 
 namespace quarnel::demo {
 

@@ -21,8 +21,8 @@
 #include "app/main_manager.h"
 #include "app/message_box.h"
 #include "app/query_designer.h"
-#include "builder/model/vqbprompter.h"
-#include "builder/ui/vqbform.h"
+#include "builder/model/vqb_prompter.h"
+#include "builder/ui/vqb_form.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <exception>
 
 #include "app/message_box.h"
-#include "app/services/connection_pages.h"
 #include "data/connection.h"
+#include "workbench/connection_pages.h"
 
 namespace quarnel {
 

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/services/dmaster.h"
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
+#include "workbench/dmaster.h"
 
 class QLineEdit;
 class QTabWidget;

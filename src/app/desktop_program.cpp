@@ -15,8 +15,8 @@
 #include "app/main_manager.h"
 #include "app/message_box.h"
 #include "app/query_designer.h"
-#include "app/update/checkupdate_window.h"
 #include "data/catalog/program_home.h"
+#include "update/ui/check_update_window.h"
 
 namespace quarnel {
 

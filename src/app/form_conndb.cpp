@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/message_box.h"
-#include "app/services/dmaster.h"
+#include "workbench/dmaster.h"
 
 namespace quarnel {
 

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/services/connection_wizard.h"
-#include "app/services/record_editing.h"
+#include "workbench/connection_wizard.h"
+#include "workbench/record_editing.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "app/services/dmaster.h"
-#include "app/services/shared_connection.h"
+#include "workbench/dmaster.h"
+#include "workbench/shared_connection.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/services/record_editing.h"
+#include "workbench/record_editing.h"
 
 class QLineEdit;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "app/message_box.h"
-#include "app/services/query_round_trip.h"
+#include "workbench/query_round_trip.h"
 
 namespace quarnel {
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "app/message_box.h"
-#include "app/services/printing.h"
 #include "core/error.h"
-#include "export/ui/showexportdialog.h"
+#include "export/ui/show_export_dialog.h"
+#include "workbench/printing.h"
 
 namespace quarnel {
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "app/record_grid.h"
-#include "app/services/report_component.h"
-#include "app/services/result_table_model.h"
-#include "app/services/shared_connection.h"
-#include "export/datasetexport.h"
+#include "export/dataset_export.h"
+#include "workbench/report_component.h"
+#include "workbench/result_table_model.h"
+#include "workbench/shared_connection.h"
 
 class QFrame;
 class QLabel;

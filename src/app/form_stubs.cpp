@@ -2,7 +2,7 @@
 #include "app/form_stubs.h"
 
 #include "app/main_manager.h"
-#include "app/services/file_version.h"
+#include "workbench/file_version.h"
 
 namespace quarnel {
 

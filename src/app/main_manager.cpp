@@ -24,9 +24,9 @@
 #include "app/message_box.h"
 #include "app/parameter_dialog.h"
 #include "app/query_progress.h"
-#include "app/services/printing.h"
-#include "app/services/web_pages.h"
 #include "app/side_bar_menu.h"
+#include "workbench/printing.h"
+#include "workbench/web_pages.h"
 
 namespace quarnel {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/record_grid.h"
-#include "app/services/catalog_browser.h"
-#include "app/services/catalog_table_model.h"
-#include "app/services/query_loader.h"
-#include "app/services/record_editing.h"
-#include "app/services/report_component.h"
+#include "workbench/catalog_browser.h"
+#include "workbench/catalog_table_model.h"
+#include "workbench/query_loader.h"
+#include "workbench/record_editing.h"
+#include "workbench/report_component.h"
 
 class QComboBox;
 class QFrame;

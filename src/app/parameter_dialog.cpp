@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "data/sqlparameters.h"
+#include "data/sql_parameters.h"
 
 namespace quarnel {
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "app/main_manager.h"
-#include "app/services/query_round_trip.h"
-#include "builder/ado/vqbengineado.h"
-#include "builder/ui/builderprompter.h"
-#include "builder/ui/vqbuilderdialog.h"
+#include "builder/ado/vqb_engine_ado.h"
+#include "builder/ui/builder_prompter.h"
+#include "builder/ui/vq_builder_dialog.h"
+#include "workbench/query_round_trip.h"
 
 namespace quarnel {
 

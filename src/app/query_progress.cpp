@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/services/query_loader.h"
+#include "workbench/query_loader.h"
 
 namespace quarnel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/formatsettings.h"
+#include "core/format_settings.h"
 
 namespace quarnel {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "builder/ado/vqbengineado.h"
-#include "builder/model/querydesign.h"
+#include "builder/ado/vqb_engine_ado.h"
+#include "builder/model/query_design.h"
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "data/connection.h"

@@ -8,12 +8,12 @@
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "data/connection.h"
-#include "export/datasetexport.h"
-#include "export/exporterror.h"
-#include "export/exportnames.h"
-#include "export/exportrequest.h"
-#include "export/outputsink.h"
-#include "export/terminalprogress.h"
+#include "export/dataset_export.h"
+#include "export/export_error.h"
+#include "export/export_names.h"
+#include "export/export_request.h"
+#include "export/output_sink.h"
+#include "export/terminal_progress.h"
 
 namespace quarnel {
 

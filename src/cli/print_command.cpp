@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/print_service.h"
 #include "cli/common_options.h"
 #include "cli/usage_error.h"
 #include "data/catalog/program_home.h"
+#include "workbench/print_service.h"
 
 namespace quarnel {
 

@@ -7,8 +7,8 @@
 #include "cli/usage_error.h"
 #include "data/catalog/catalog.h"
 #include "data/catalog/program_home.h"
-#include "export/exporterror.h"
-#include "export/exportrequest.h"
+#include "export/export_error.h"
+#include "export/export_request.h"
 
 namespace quarnel {
 

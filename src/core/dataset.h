@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "datetime.h"
-#include "formatsettings.h"
+#include "format_settings.h"
 #include "value.h"
 
 namespace quarnel {

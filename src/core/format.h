@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "datetime.h"
-#include "formatsettings.h"
+#include "format_settings.h"
 
 namespace quarnel {
 

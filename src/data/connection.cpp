@@ -1,8 +1,8 @@
 // The connection component: a connection string and, while open, its session.
 #include "data/connection.h"
 
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
 #include "data/session.h"
 
 namespace quarnel {

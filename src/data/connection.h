@@ -9,7 +9,7 @@
 
 #include "data/parameter.h"
 #include "data/provider.h"
-#include "data/resultdataset.h"
+#include "data/result_dataset.h"
 
 namespace quarnel {
 

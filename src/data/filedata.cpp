@@ -4,10 +4,10 @@
 
 #include <sqlite3.h>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/file_sources.h"
 #include "data/session.h"
-#include "data/sqlitesession.h"
+#include "data/sqlite_session.h"
 
 namespace quarnel {
 

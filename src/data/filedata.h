@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
 
 namespace quarnel {
 

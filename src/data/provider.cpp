@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

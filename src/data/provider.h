@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
 
 namespace quarnel {
 

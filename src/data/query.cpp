@@ -2,9 +2,9 @@
 #include "data/query.h"
 
 #include "data/connection.h"
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
-#include "data/sqlparameters.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
+#include "data/sql_parameters.h"
 
 namespace quarnel {
 

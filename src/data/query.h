@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/parameter.h"
-#include "data/resultdataset.h"
+#include "data/result_dataset.h"
 
 namespace quarnel {
 

@@ -1,11 +1,11 @@
 // The backend seam: choosing and opening a session for a connection string.
 #include "data/session.h"
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata.h"
-#include "data/qtsqlsession.h"
+#include "data/qt_sql_session.h"
 #include "data/quoting.h"
-#include "data/sqlitesession.h"
+#include "data/sqlite_session.h"
 
 namespace quarnel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dataset.h"
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
 #include "data/parameter.h"
 #include "data/provider.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/datetime.h"
-#include "core/formatsettings.h"
+#include "core/format_settings.h"
 #include "report/variables.h"
 
 namespace quarnel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/formatsettings.h"
+#include "core/format_settings.h"
 #include "report/function_table.h"
 
 namespace quarnel {

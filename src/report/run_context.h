@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dataset.h"
-#include "core/formatsettings.h"
+#include "core/format_settings.h"
 #include "report/base_report.h"
 #include "report/command_stream.h"
 #include "report/function_table.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/datetime.h"
-#include "core/formatsettings.h"
+#include "core/format_settings.h"
 
 namespace quarnel {
 

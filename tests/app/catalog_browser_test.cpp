@@ -2,8 +2,8 @@
 // the shared direction, the active flag, removals and the editors' rows.
 #include <gtest/gtest.h>
 
-#include "app/services/catalog_browser.h"
-#include "app/services/record_editing.h"
+#include "workbench/catalog_browser.h"
+#include "workbench/record_editing.h"
 #include "workbench_fixture.h"
 
 namespace quarnel {

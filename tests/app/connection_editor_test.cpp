@@ -2,9 +2,9 @@
 // remembering of the connection dialog, and the dialog's provider pages.
 #include <gtest/gtest.h>
 
-#include "app/services/connection_pages.h"
-#include "app/services/connection_wizard.h"
-#include "app/services/dmaster.h"
+#include "workbench/connection_pages.h"
+#include "workbench/connection_wizard.h"
+#include "workbench/dmaster.h"
 
 namespace quarnel {
 namespace {

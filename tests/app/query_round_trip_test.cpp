@@ -1,7 +1,7 @@
 // A query's design round trip over a real catalogue and a real SQLite
 // database, with the builder stood in for by a scripted run that reads the
 // files it is handed and writes the design as the builder does on OK.
-#include "app/services/query_round_trip.h"
+#include "workbench/query_round_trip.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include <QModelIndex>
 #include <QSignalSpy>
 
-#include "app/services/print_service.h"
-#include "app/services/query_loader.h"
-#include "app/services/result_table_model.h"
-#include "app/services/shared_connection.h"
 #include "core/error.h"
 #include "core/format.h"
-#include "data/readprogress.h"
+#include "data/read_progress.h"
+#include "workbench/print_service.h"
+#include "workbench/query_loader.h"
+#include "workbench/result_table_model.h"
+#include "workbench/shared_connection.h"
 #include "workbench_fixture.h"
 
 namespace quarnel {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "builder/ado/vqbengineado.h"
+#include "builder/ado/vqb_engine_ado.h"
 #include "builder_fixture.h"
 #include "data/connection.h"
 #include "test_files.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "builder/model/querydesign.h"
-#include "builder/model/schemaengine.h"
-#include "builder/model/vqbprompter.h"
+#include "builder/model/query_design.h"
+#include "builder/model/schema_engine.h"
+#include "builder/model/vqb_prompter.h"
 
 namespace quarnel {
 

@@ -2,8 +2,8 @@
 // clause rules, each a small design built through the model's operations.
 #include <gtest/gtest.h>
 
-#include "builder/model/sqlnames.h"
-#include "builder/model/structurefile.h"
+#include "builder/model/sql_names.h"
+#include "builder/model/structure_file.h"
 #include "builder_fixture.h"
 
 namespace quarnel {

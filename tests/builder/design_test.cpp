@@ -2,8 +2,8 @@
 // effects of the window's commands on them, and the canvas arithmetic.
 #include <gtest/gtest.h>
 
-#include "builder/model/linkgeometry.h"
-#include "builder/model/vqbbuttons.h"
+#include "builder/model/link_geometry.h"
+#include "builder/model/vqb_buttons.h"
 #include "builder_fixture.h"
 
 namespace quarnel {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "builder/model/structurefile.h"
+#include "builder/model/structure_file.h"
 #include "builder_fixture.h"
 #include "test_files.h"
 

@@ -11,12 +11,12 @@
 #include <deque>
 #include <memory>
 
-#include "builder/ui/canvas/fielddrag.h"
-#include "builder/ui/canvas/vqbareaview.h"
-#include "builder/ui/canvas/vqbcanvassurface.h"
-#include "builder/ui/canvas/vqbfieldlist.h"
-#include "builder/ui/canvas/vqbgridview.h"
-#include "builder/ui/canvas/vqbtablepanel.h"
+#include "builder/ui/canvas/field_drag.h"
+#include "builder/ui/canvas/vqb_area_view.h"
+#include "builder/ui/canvas/vqb_canvas_surface.h"
+#include "builder/ui/canvas/vqb_field_list.h"
+#include "builder/ui/canvas/vqb_grid_view.h"
+#include "builder/ui/canvas/vqb_table_panel.h"
 #include "builder_fixture.h"
 
 namespace quarnel {

@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "builder/model/linkgeometry.h"
-#include "builder/ui/canvas/vqblinkform.h"
-#include "builder/ui/canvas/vqblinkview.h"
+#include "builder/model/link_geometry.h"
+#include "builder/ui/canvas/vqb_link_form.h"
+#include "builder/ui/canvas/vqb_link_view.h"
 #include "canvas_fixture.h"
 
 using namespace quarnel;

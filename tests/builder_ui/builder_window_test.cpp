@@ -13,12 +13,12 @@
 #include <functional>
 #include <memory>
 
-#include "builder/ado/vqbengineado.h"
-#include "builder/ui/canvas/vqbareaview.h"
-#include "builder/ui/parameterprompt.h"
-#include "builder/ui/tablelist.h"
-#include "builder/ui/vqbform.h"
-#include "builder/ui/vqbuilderdialog.h"
+#include "builder/ado/vqb_engine_ado.h"
+#include "builder/ui/canvas/vqb_area_view.h"
+#include "builder/ui/parameter_prompt.h"
+#include "builder/ui/table_list.h"
+#include "builder/ui/vq_builder_dialog.h"
+#include "builder/ui/vqb_form.h"
 #include "data/connection.h"
 #include "workbench_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "data/connection.h"
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/query.h"
 #include "sqlite_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/datetime.h"
 #include "data/connection.h"
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/query.h"
 
 namespace quarnel {

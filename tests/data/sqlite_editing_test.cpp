@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datetime.h"
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/query.h"
 #include "sqlite_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/datetime.h"
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/query.h"
 #include "sqlite_fixture.h"
 

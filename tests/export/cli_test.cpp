@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "exportfixture.h"
+#include "export_fixture.h"
 
 namespace quarnel {
 namespace {

@@ -2,7 +2,7 @@
 // is fixed to the byte, and the rules of each format on small fixtures.
 #include <gtest/gtest.h>
 
-#include "exportfixture.h"
+#include "export_fixture.h"
 
 namespace quarnel {
 namespace {

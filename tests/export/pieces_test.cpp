@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
-#include "export/biffrecord.h"
-#include "export/celltext.h"
-#include "export/celltextvalue.h"
-#include "export/datasetexport.h"
-#include "export/exporterror.h"
-#include "export/exportnames.h"
-#include "export/filenames.h"
-#include "export/htmlescape.h"
-#include "export/rtfformat.h"
-#include "exportfixture.h"
+#include "export/biff_record.h"
+#include "export/cell_text.h"
+#include "export/cell_text_value.h"
+#include "export/dataset_export.h"
+#include "export/export_error.h"
+#include "export/export_names.h"
+#include "export/file_names.h"
+#include "export/html_escape.h"
+#include "export/rtf_format.h"
+#include "export_fixture.h"
 
 namespace quarnel {
 namespace {

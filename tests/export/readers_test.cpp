@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "exportfixture.h"
+#include "export_fixture.h"
 
 namespace quarnel {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "export/exporterror.h"
-#include "exportfixture.h"
+#include "export/export_error.h"
+#include "export_fixture.h"
 
 namespace quarnel {
 namespace {

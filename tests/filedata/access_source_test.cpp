@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/file_sources.h"
 #include "filedata_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {

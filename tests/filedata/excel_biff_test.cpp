@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memorydataset.h"
-#include "data/dataerror.h"
-#include "export/datasetexport.h"
-#include "export/nativeexcel.h"
+#include "core/memory_dataset.h"
+#include "data/data_error.h"
+#include "export/dataset_export.h"
+#include "export/native_excel.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {

@@ -10,7 +10,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/connection.h"
-#include "data/isodatetime.h"
+#include "data/iso_datetime.h"
 
 namespace quarnel {
 

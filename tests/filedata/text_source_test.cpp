@@ -3,7 +3,7 @@
 // found in the data, and SQL with joins over [file.txt] names.
 #include <gtest/gtest.h>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {

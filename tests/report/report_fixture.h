@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/memorydataset.h"
+#include "core/memory_dataset.h"
 #include "report/rtf_report.h"
 
 namespace quarnel::test {

@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "builder/ado/vqbengineado.h"
-#include "builder/model/querydesign.h"
+#include "builder/ado/vqb_engine_ado.h"
+#include "builder/model/query_design.h"
 #include "data/connection.h"
-#include "data/isodatetime.h"
+#include "data/iso_datetime.h"
 #include "process_runner.h"
 
 namespace quarnel::test {

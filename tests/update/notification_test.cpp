@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/update/checkupdate_window.h"
-#include "app/update/traypopup.h"
 #include "loopback_http_server.h"
+#include "update/ui/check_update_window.h"
+#include "update/ui/tray_popup.h"
 
 namespace quarnel {
 

@@ -1,8 +1,8 @@
 // The version comparison and the reading of the update page's META values.
 #include <gtest/gtest.h>
 
-#include "app/update/update_page.h"
-#include "app/update/version_compare.h"
+#include "update/update_page.h"
+#include "update/version_compare.h"
 
 namespace quarnel {
 namespace {

@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/update/update_check.h"
-#include "app/update/update_settings.h"
 #include "loopback_http_server.h"
+#include "update/update_check.h"
+#include "update/update_settings.h"
 
 namespace quarnel {
 namespace {

@@ -7,7 +7,7 @@
 #include "data/catalog/catalog_schema.h"
 #include "data/catalog/sqlite_catalog_store.h"
 #include "data/connection.h"
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
 
 namespace quarnel {
 

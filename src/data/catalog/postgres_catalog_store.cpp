@@ -10,8 +10,8 @@
 
 #include "core/error.h"
 #include "data/catalog/catalog_sql.h"
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
 #include "data/provider.h"
 
 namespace quarnel {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/littleendian.h"
-#include "data/dataerror.h"
+#include "core/little_endian.h"
+#include "data/data_error.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/table_loader.h"
-#include "data/isodatetime.h"
+#include "data/iso_datetime.h"
 
 namespace quarnel {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/encoding.h"
-#include "core/littleendian.h"
-#include "data/dataerror.h"
+#include "core/little_endian.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

@@ -2,8 +2,8 @@
 // file (.dbt or .fpt) beside it.
 #include <fstream>
 
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
 #include "data/filedata/dbase_table.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"

@@ -8,7 +8,7 @@
 #include "data/filedata/dbf_reader.h"
 #include "data/filedata/table_loader.h"
 #include "data/filedata/text_decoder.h"
-#include "data/sqliteresult.h"
+#include "data/sqlite_result.h"
 
 namespace quarnel {
 

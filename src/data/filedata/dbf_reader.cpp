@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

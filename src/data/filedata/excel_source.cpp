@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/biff_sheet.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/mapped_file.h"
 #include "data/filedata/table_loader.h"
-#include "data/isodatetime.h"
-#include "data/sqliteresult.h"
+#include "data/iso_datetime.h"
+#include "data/sqlite_result.h"
 
 namespace quarnel {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/textutil.h"
-#include "data/dataerror.h"
+#include "core/text_util.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

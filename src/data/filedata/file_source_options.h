@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/connectionstring.h"
+#include "data/connection_string.h"
 
 namespace quarnel {
 

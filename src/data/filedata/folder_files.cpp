@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

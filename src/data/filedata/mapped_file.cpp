@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 

@@ -10,12 +10,12 @@ extern "C" {
 #include <vector>
 
 #include "core/encoding.h"
-#include "data/connectionstring.h"
-#include "data/dataerror.h"
+#include "data/connection_string.h"
+#include "data/data_error.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
 #include "data/filedata/table_loader.h"
-#include "data/sqliteresult.h"
+#include "data/sqlite_result.h"
 
 namespace quarnel {
 

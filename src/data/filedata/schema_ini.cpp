@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "core/textutil.h"
-#include "data/connectionstring.h"
+#include "core/text_util.h"
+#include "data/connection_string.h"
 #include "data/filedata/file_source_options.h"
 
 namespace quarnel {

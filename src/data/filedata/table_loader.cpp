@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "data/dataerror.h"
-#include "data/isodatetime.h"
+#include "data/data_error.h"
+#include "data/iso_datetime.h"
 
 namespace quarnel {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "data/connectionstring.h"
-#include "data/isodatetime.h"
+#include "data/connection_string.h"
+#include "data/iso_datetime.h"
 
 namespace quarnel {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
 #include "data/filedata/mapped_file.h"

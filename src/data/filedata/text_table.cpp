@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "core/encoding.h"
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/delimited_scanner.h"
 #include "data/filedata/table_loader.h"
 #include "data/filedata/text_decoder.h"
-#include "data/sqliteresult.h"
+#include "data/sqlite_result.h"
 
 namespace quarnel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/littleendian.h"
+#include "core/little_endian.h"
 #include "report/picture/picture_image.h"
 
 namespace quarnel {

@@ -1,0 +1,85 @@
+// The ADO engine's result query and its export.
+#include "builder/ado/vqb_engine_ado.h"
+
+#include <fstream>
+
+#include "builder/ado/ado_xml_writer.h"
+#include "builder/model/vqb_prompter.h"
+#include "core/error.h"
+#include "data/connection.h"
+#include "data/data_error.h"
+#include "data/provider.h"
+
+namespace quarnel {
+
+TVQBEngineADO::TVQBEngineADO() : query_(nullptr, "query") {
+    setSchema(&schema_);
+}
+
+TVQBEngineADO::~TVQBEngineADO() = default;
+
+void TVQBEngineADO::setConnection(Connection* connection) {
+    CloseResult();
+    schema_.setConnection(connection);
+    query_.setConnection(connection);
+}
+
+void TVQBEngineADO::AssignResultSql(const std::string& sql) {
+    query_.setSql(sql);
+}
+
+void TVQBEngineADO::ClearResultSql() {
+    query_.setSql("");
+}
+
+SqlNameQuoting TVQBEngineADO::nameQuoting() const {
+    const Connection* connection = query_.connection();
+    if (!connection) return SqlNameQuoting::doubleQuotes();
+    ProviderChoice choice;
+    try {
+        choice = chooseProvider(ConnectionString::parse(connection->connectionString()));
+    } catch (const DataError&) {
+        // The provider's error comes when the connection is opened.
+        return SqlNameQuoting::doubleQuotes();
+    }
+    switch (choice.backend) {
+        case Backend::PostgreSQL:
+            return SqlNameQuoting::postgreSql();
+        case Backend::MySQL:
+            return SqlNameQuoting::backQuotes();
+        case Backend::ODBC:
+            return choice.sqlServer ? SqlNameQuoting::brackets() : SqlNameQuoting::doubleQuotes();
+        case Backend::SQLite:
+        case Backend::FileData:
+            break;
+    }
+    return SqlNameQuoting::doubleQuotes();
+}
+
+void TVQBEngineADO::OpenResult() {
+    result_ = query_.open();
+}
+
+void TVQBEngineADO::CloseResult() {
+    result_.reset();
+}
+
+void TVQBEngineADO::ExportResultData() {
+    VqbPrompter* ask = prompter();
+    if (!result_ || !result_->isOpen()) {
+        if (ask) ask->warn("Data is not selected. Please, run query.");
+        return;
+    }
+    if (!ask) return;
+    const auto path =
+        ask->chooseSaveFile("XML files (*.xml)|*.xml", "Save query results data to external table");
+    if (!path) return;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (!file) throw Error("Impossibile creare il file " + *path + ".");
+    const auto bookmark = result_->bookmark();
+    writeAdoXml(*result_, file);
+    if (result_->bookmarkValid(bookmark)) result_->gotoBookmark(bookmark);
+    if (!file.flush()) throw Error("Impossibile scrivere il file " + *path + ".");
+}
+
+}  // namespace quarnel

@@ -1,0 +1,226 @@
+// Field kinds from Qt's column types (refined by the driver's native type
+// codes where Qt folds several kinds together) and the row-reading loop.
+#include "data/qt_sql_result.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTime>
+#include <cmath>
+
+#include "core/datetime.h"
+#include "data/read_progress.h"
+#include "data/sqlite_result.h"
+
+namespace quarnel {
+
+namespace {
+
+// PostgreSQL type oids.
+constexpr int kPgText = 25, kPgNumeric = 1700, kPgMoney = 790, kPgUuid = 2950, kPgBpchar = 1042,
+              kPgTime = 1083, kPgTimeTz = 1266;
+// ODBC SQL type codes.
+constexpr int kOdbcLongVarchar = -1, kOdbcWLongVarchar = -10, kOdbcNumeric = 2, kOdbcDecimal = 3,
+              kOdbcBit = -7, kOdbcGuid = -11, kOdbcChar = 1;
+// MySQL field types.
+constexpr int kMySqlNewDecimal = 246, kMySqlDecimal = 0;
+
+FieldKind nativeKind(Backend backend, int type, FieldKind fallback) {
+    switch (backend) {
+        case Backend::PostgreSQL:
+            if (type == kPgText) return FieldKind::Memo;
+            if (type == kPgNumeric) return FieldKind::BCD;
+            if (type == kPgMoney) return FieldKind::Currency;
+            if (type == kPgUuid) return FieldKind::Guid;
+            if (type == kPgBpchar) return FieldKind::FixedChar;
+            if (type == kPgTime || type == kPgTimeTz) return FieldKind::Time;
+            break;
+        case Backend::ODBC:
+            if (type == kOdbcLongVarchar) return FieldKind::Memo;
+            if (type == kOdbcWLongVarchar) return FieldKind::WideMemo;
+            if (type == kOdbcNumeric || type == kOdbcDecimal) return FieldKind::BCD;
+            if (type == kOdbcBit) return FieldKind::Boolean;
+            if (type == kOdbcGuid) return FieldKind::Guid;
+            if (type == kOdbcChar) return FieldKind::FixedChar;
+            break;
+        case Backend::MySQL:
+            if (type == kMySqlNewDecimal || type == kMySqlDecimal) return FieldKind::BCD;
+            break;
+        default:
+            break;
+    }
+    return fallback;
+}
+
+FieldKind kindOfMetaType(int id) {
+    switch (id) {
+        case QMetaType::Bool:
+            return FieldKind::Boolean;
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return FieldKind::Smallint;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+            return FieldKind::Integer;
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return FieldKind::LargeInt;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return FieldKind::Float;
+        case QMetaType::QDate:
+            return FieldKind::Date;
+        case QMetaType::QTime:
+            return FieldKind::Time;
+        case QMetaType::QDateTime:
+            return FieldKind::DateTime;
+        case QMetaType::QByteArray:
+            return FieldKind::Blob;
+        default:
+            return FieldKind::String;
+    }
+}
+
+DateTime fromQDate(const QDate& date) {
+    DateTime out;
+    tryEncodeDate(date.year(), date.month(), date.day(), out);
+    return out;
+}
+
+DateTime fromQTime(const QTime& time) {
+    DateTime out;
+    tryEncodeTime(time.hour(), time.minute(), time.second(), time.msec(), out);
+    return out;
+}
+
+DateTime fromQDateTime(const QDateTime& when) {
+    DateTime date = fromQDate(when.date());
+    DateTime time = fromQTime(when.time());
+    return DateTime(date.days < 0 ? date.days - time.days : date.days + time.days);
+}
+
+void storeVariant(ResultDataset& dataset, int column, const QVariant& v, FieldKind kind) {
+    if (v.isNull()) return dataset.setNull(column);
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            return dataset.setBoolean(column, v.toBool());
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            return dataset.setInteger(column, v.toLongLong());
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return dataset.setNumber(column, v.toDouble());
+        case QMetaType::QDate:
+            return dataset.setDateTime(column, fromQDate(v.toDate()));
+        case QMetaType::QTime:
+            return dataset.setDateTime(column, fromQTime(v.toTime()));
+        case QMetaType::QDateTime:
+            return dataset.setDateTime(column, fromQDateTime(v.toDateTime()));
+        case QMetaType::QByteArray: {
+            QByteArray bytes = v.toByteArray();
+            if (isTextKind(kind))
+                return dataset.setText(column, std::string_view(bytes.constData(), bytes.size()));
+            return dataset.setBytes(column, std::string_view(bytes.constData(), bytes.size()));
+        }
+        default:
+            break;
+    }
+    QByteArray text = v.toString().toUtf8();
+    std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
+    if (isFloatKind(kind) || isIntegerKind(kind)) {
+        bool ok = false;
+        double number = v.toString().toDouble(&ok);
+        if (ok) return dataset.setNumber(column, number);
+    }
+    if (kind == FieldKind::Boolean) {
+        if (view == "t" || view == "true" || view == "1") return dataset.setBoolean(column, true);
+        if (view == "f" || view == "false" || view == "0") return dataset.setBoolean(column, false);
+    }
+    dataset.setText(column, view);
+}
+
+}  // namespace
+
+FieldDef qtFieldDef(const QSqlField& field, Backend backend) {
+    FieldDef def;
+    def.name = toStdString(field.name());
+    def.kind = nativeKind(backend, field.typeID(), kindOfMetaType(field.metaType().id()));
+    if (isTextKind(def.kind) && field.length() > 0 && field.length() < 65536) {
+        def.size = field.length();
+    } else if (def.kind == FieldKind::BCD && field.precision() > 0) {
+        def.size = field.precision();
+    }
+    return def;
+}
+
+std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
+                                               const std::string& name) {
+    QSqlRecord record = query.record();
+    std::vector<std::string> names;
+    std::vector<FieldDef> defs;
+    for (int i = 0; i < record.count(); ++i) {
+        defs.push_back(qtFieldDef(record.field(i), backend));
+        names.push_back(defs.back().name);
+    }
+    names = uniqueFieldNames(std::move(names));
+    for (std::size_t i = 0; i < defs.size(); ++i) defs[i].name = names[i];
+    auto dataset = std::make_unique<ResultDataset>(name, defs);
+    int columns = static_cast<int>(defs.size());
+    std::int64_t rows = 0;
+    while (query.next()) {
+        dataset->beginRow();
+        for (int c = 0; c < columns; ++c) storeVariant(*dataset, c, query.value(c), defs[c].kind);
+        dataset->endRow();
+        noteRowsRead(++rows);
+    }
+    dataset->open();
+    return dataset;
+}
+
+QVariant toVariant(const Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Unknown:
+        case ValueKind::Null:
+            return QVariant();
+        case ValueKind::String:
+            return toQString(value.text());
+        case ValueKind::Number: {
+            double number = value.number();
+            if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0) {
+                return QVariant(static_cast<qlonglong>(number));
+            }
+            return QVariant(number);
+        }
+        case ValueKind::Boolean:
+            return QVariant(value.boolean());
+        case ValueKind::DateTime: {
+            DateTime when = value.dateTime();
+            DateParts d = decodeDate(when);
+            TimeParts t = decodeTime(when);
+            QDate date(d.year, d.month, d.day);
+            if (std::trunc(when.days) == when.days) return QVariant(date);
+            return QVariant(QDateTime(date, QTime(t.hour, t.minute, t.second, t.millisecond)));
+        }
+        case ValueKind::Bytes:
+            return QVariant(QByteArray(value.bytes().data.data(),
+                                       static_cast<qsizetype>(value.bytes().data.size())));
+    }
+    return QVariant();
+}
+
+}  // namespace quarnel

@@ -1,0 +1,31 @@
+// Reading a Qt SQL result into a result dataset, and our values as QVariants.
+#pragma once
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string>
+
+#include "core/value.h"
+#include "data/provider.h"
+#include "data/result_dataset.h"
+
+namespace quarnel {
+
+// Kind and size of a column as the driver describes it.
+FieldDef qtFieldDef(const QSqlField& field, Backend backend);
+// Reads the executed query's rows whole.
+std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
+                                               const std::string& name);
+QVariant toVariant(const Value& value);
+
+inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string toStdString(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+}  // namespace quarnel

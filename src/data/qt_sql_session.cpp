@@ -1,0 +1,285 @@
+// Qt SQL sessions. A QSqlDatabase may only be used by the thread that opened
+// it, so each thread that uses the session gets its own clone of it.
+#include "data/qt_sql_session.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "data/data_error.h"
+#include "data/qt_sql_edit_plan.h"
+#include "data/qt_sql_result.h"
+#include "data/quoting.h"
+#include "data/result_dataset.h"
+#include "data/row_writer.h"
+#include "data/server_login.h"
+#include "data/sql_parameters.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr int kConnectTimeoutSeconds = 15;
+
+// Qt loads its SQL drivers only with an application object; the command line
+// and tests may not have made one yet.
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quarnel";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    (void)application;
+}
+
+QString uniqueConnectionName() {
+    static std::atomic<unsigned long long> counter{0};
+    return QStringLiteral("quarnel-data-%1").arg(++counter);
+}
+
+const char* driverName(Backend backend) {
+    switch (backend) {
+        case Backend::PostgreSQL:
+            return "QPSQL";
+        case Backend::MySQL:
+            return "QMYSQL";
+        default:
+            return "QODBC";
+    }
+}
+
+class QtSqlSession : public Session, public std::enable_shared_from_this<QtSqlSession> {
+public:
+    QtSqlSession(Backend backend, std::string password)
+        : backend_(backend), password_(std::move(password)) {}
+    ~QtSqlSession() override { close(); }
+
+    // Opens the first connection, in the calling thread.
+    void open(const ConnectionString& cs, const ProviderChoice& choice) {
+        ensureApplication();
+        primary_ = uniqueConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driverName(backend_), primary_);
+            if (!db.isValid()) {
+                QSqlDatabase::removeDatabase(primary_);
+                throw DataError(std::string("Driver Qt SQL non disponibile: ") +
+                                driverName(backend_));
+            }
+            configure(db, cs, choice);
+        }
+        // The configured connection is only a template: every thread, the
+        // opening one too, works on a clone of it.
+        open_ = true;
+        try {
+            database();
+        } catch (...) {
+            closeAll();
+            throw;
+        }
+    }
+
+    Backend backend() const override { return backend_; }
+    bool isOpen() const override {
+        std::lock_guard lock(mutex_);
+        return open_;
+    }
+    void close() override { closeAll(); }
+
+    std::vector<std::string> tableNames(bool systemTables) override {
+        QSqlDatabase db = database();
+        QStringList names = db.tables(QSql::Tables);
+        names += db.tables(QSql::Views);
+        if (systemTables) names += db.tables(QSql::SystemTables);
+        names.removeDuplicates();
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        std::vector<std::string> out;
+        for (const QString& name : names) out.push_back(toStdString(name));
+        return out;
+    }
+
+    std::vector<std::string> fieldNames(const std::string& table) override {
+        QSqlRecord record = database().record(toQString(table));
+        if (record.isEmpty()) throw DataError("Tabella inesistente: " + table);
+        std::vector<std::string> out;
+        for (int i = 0; i < record.count(); ++i) out.push_back(toStdString(record.fieldName(i)));
+        return out;
+    }
+
+    long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
+        QSqlQuery query = run(sql, params);
+        return query.numRowsAffected();
+    }
+
+    std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
+                                             const std::vector<Parameter>& params,
+                                             const std::string& datasetName) override {
+        QSqlQuery query = run(sql, params);
+        if (!query.isSelect()) throw NoResultSetError();
+        // PostgreSQL reports where columns come from only before the rows are read.
+        std::vector<PgColumnOrigin> origins;
+        if (backend_ == Backend::PostgreSQL) origins = postgresColumnOrigins(query);
+        QSqlRecord record = query.record();
+        auto dataset = readQtSqlResult(query, backend_, datasetName);
+        if (query.lastError().isValid()) throw DataError(errorText(query.lastError()));
+        query.finish();
+        std::vector<FieldKind> kinds;
+        for (int i = 0; i < dataset->fieldCount(); ++i) kinds.push_back(dataset->fieldDef(i).kind);
+        QSqlDatabase db = database();
+        makeEditable(backend_ == Backend::PostgreSQL ? planPostgresEdit(db, origins, kinds)
+                                                     : planQtSqlEdit(db, record, kinds),
+                     *dataset);
+        return dataset;
+    }
+
+    void beginTransaction() override {
+        QSqlDatabase db = database();
+        if (!db.transaction()) throw DataError(errorText(db.lastError()));
+    }
+    void commit() override {
+        QSqlDatabase db = database();
+        if (!db.commit()) throw DataError(errorText(db.lastError()));
+    }
+    void rollback() override {
+        QSqlDatabase db = database();
+        if (!db.rollback()) throw DataError(errorText(db.lastError()));
+    }
+
+    std::string quoteIdentifier(std::string_view name) const override {
+        if (backend_ != Backend::MySQL) return Session::quoteIdentifier(name);
+        return enclose(name, '`', '`');
+    }
+    bool supportsReturning() const override { return backend_ == Backend::PostgreSQL; }
+
+private:
+    void configure(QSqlDatabase& db, const ConnectionString& cs, const ProviderChoice& choice) {
+        if (backend_ == Backend::ODBC) {
+            db.setDatabaseName(toQString(odbcConnectionString(cs, choice)));
+            db.setConnectOptions(
+                QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
+            return;
+        }
+        ServerLogin login = serverLogin(cs);
+        db.setHostName(toQString(login.host));
+        if (login.port > 0) db.setPort(login.port);
+        db.setDatabaseName(toQString(login.database));
+        db.setUserName(toQString(login.user));
+        db.setPassword(toQString(login.password));
+        db.setConnectOptions(
+            backend_ == Backend::PostgreSQL
+                ? QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds)
+                : QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
+    }
+
+    std::string errorText(const QSqlError& error) const {
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty()) text = error.text().trimmed();
+        if (text.isEmpty()) text = QStringLiteral("Errore del database");
+        return scrubSecret(toStdString(text), password_);
+    }
+
+    // The connection of the calling thread, cloned from the template when needed.
+    QSqlDatabase database() {
+        std::lock_guard lock(mutex_);
+        if (!open_) throw DataError("La connessione al database non è aperta.");
+        auto found = connections_.find(std::this_thread::get_id());
+        if (found != connections_.end()) {
+            QSqlDatabase db = QSqlDatabase::database(found->second, false);
+            if (db.isValid()) return db;
+            // The id belonged to a thread that has ended; its connection goes.
+            QSqlDatabase::removeDatabase(found->second);
+            connections_.erase(found);
+        }
+        QString name = uniqueConnectionName();
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(primary_, name);
+        if (!db.open()) {
+            std::string message = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DataError(message);
+        }
+        connections_[std::this_thread::get_id()] = name;
+        return db;
+    }
+
+    void closeAll() {
+        std::lock_guard lock(mutex_);
+        for (auto& [thread, name] : connections_) {
+            // Only the owning thread may touch a connection; removing the
+            // others' closes them as well.
+            if (thread == std::this_thread::get_id()) {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        if (!primary_.isEmpty()) QSqlDatabase::removeDatabase(primary_);
+        primary_.clear();
+        connections_.clear();
+        open_ = false;
+    }
+
+    // ":name" becomes "?"; each occurrence binds its parameter's value.
+    QSqlQuery run(std::string_view sql, const std::vector<Parameter>& params) {
+        QSqlDatabase db = database();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        std::vector<SqlParameterRef> refs = findSqlParameters(sql);
+        if (refs.empty()) {
+            if (!query.exec(toQString(sql))) throw DataError(errorText(query.lastError()));
+            return query;
+        }
+        std::vector<std::string> names;
+        for (const Parameter& p : params) names.push_back(p.name);
+        for (const SqlParameterRef& ref : refs) {
+            std::size_t index = sqlParameterIndex(names, ref.name);
+            if (index == names.size() || params[index].value.isUnknown()) {
+                throw DataError("Nessun valore per il parametro :" + ref.name);
+            }
+        }
+        std::string text =
+            replaceSqlParameters(sql, refs, names, [](std::size_t) { return std::string("?"); });
+        if (!query.prepare(toQString(text))) throw DataError(errorText(query.lastError()));
+        for (const SqlParameterRef& ref : refs) {
+            query.addBindValue(toVariant(params[sqlParameterIndex(names, ref.name)].value));
+        }
+        if (!query.exec()) throw DataError(errorText(query.lastError()));
+        return query;
+    }
+
+    void makeEditable(QtSqlEditPlan plan, ResultDataset& dataset) {
+        if (!plan.editable) return dataset.setReadOnlyReason(plan.reason);
+        dataset.setWriter(std::make_unique<RowWriter>(shared_from_this(), std::move(plan.target)));
+    }
+
+    Backend backend_;
+    std::string password_;
+    QString primary_;  // the template the connections are cloned from
+    bool open_ = false;
+    mutable std::mutex mutex_;
+    std::map<std::thread::id, QString> connections_;
+};
+
+}  // namespace
+
+std::shared_ptr<Session> openQtSqlSession(const ConnectionString& cs,
+                                          const ProviderChoice& choice) {
+    auto session = std::make_shared<QtSqlSession>(choice.backend, serverLogin(cs).password);
+    session->open(cs, choice);
+    return session;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,27 @@
+// Reading the rows of a sqlite3 statement into a result dataset: kinds from
+// the declared types, values straight from sqlite3 into the columns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/result_dataset.h"
+#include "data/sqlite_statement.h"
+
+namespace quarnel {
+
+struct SqliteReadResult {
+    std::unique_ptr<ResultDataset> dataset;
+    std::vector<long long> hiddenKeys;  // column 0 of the statement, when hidden
+};
+
+// Reads every row. With hideFirstColumn the statement's first column (an
+// injected rowid) is collected into hiddenKeys instead of becoming a field.
+SqliteReadResult readSqliteResult(SqliteStatement& statement, const std::string& name,
+                                  bool hideFirstColumn);
+
+// Field names made unique the way the platform did: "id", "id_1", "id_2".
+std::vector<std::string> uniqueFieldNames(std::vector<std::string> names);
+
+}  // namespace quarnel

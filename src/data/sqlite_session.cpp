@@ -1,0 +1,232 @@
+// SQLite sessions: schema calls, statements and results on one sqlite3 handle.
+#include "data/sqlite_session.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "data/data_error.h"
+#include "data/iso_datetime.h"
+#include "data/result_dataset.h"
+#include "data/sql_parameters.h"
+#include "data/sqlite_edit_plan.h"
+#include "data/sqlite_result.h"
+#include "data/sqlite_rowid_writer.h"
+#include "data/sqlite_statement.h"
+
+namespace quarnel {
+
+namespace {
+
+// Another program may hold the file locked for a moment; waiting beats failing.
+constexpr int kBusyTimeoutMs = 10000;
+
+// The handle is opened without SQLite's own per-call locking, which costs a
+// lock per value read; a session serialises its calls instead, once per call.
+class SqliteSession : public Session, public std::enable_shared_from_this<SqliteSession> {
+public:
+    SqliteSession(sqlite3* db, Backend backend, std::string readOnlyReason)
+        : db_(db), backend_(backend), readOnlyReason_(std::move(readOnlyReason)) {}
+    ~SqliteSession() override { close(); }
+
+    Backend backend() const override { return backend_; }
+    bool isOpen() const override { return db_ != nullptr; }
+    void close() override {
+        std::lock_guard lock(mutex_);
+        if (sqlite3* db = db_.exchange(nullptr)) sqlite3_close_v2(db);
+    }
+
+    std::vector<std::string> tableNames(bool systemTables) override {
+        std::lock_guard lock(mutex_);
+        // Tables and views by name; sqlite_master and sqlite_* are the system tables.
+        std::string sql =
+            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')" +
+            std::string(systemTables ? " UNION SELECT 'sqlite_master'"
+                                     : " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'") +
+            " ORDER BY 1 COLLATE NOCASE, 1";
+        SqliteStatement stmt(db(), sql);
+        return readNames(stmt);
+    }
+
+    std::vector<std::string> fieldNames(const std::string& table) override {
+        std::lock_guard lock(mutex_);
+        SqliteStatement stmt(db(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+        sqlite3_bind_text(stmt.get(), 1, table.data(), static_cast<int>(table.size()),
+                          SQLITE_TRANSIENT);
+        std::vector<std::string> names = readNames(stmt);
+        if (names.empty()) throw DataError("Tabella inesistente: " + table);
+        return names;
+    }
+
+    long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
+        std::lock_guard lock(mutex_);
+        std::string text = positional(sql);
+        std::string_view rest = text;
+        long long changed = 0;
+        while (!isBlankSql(rest)) {
+            SqliteStatement stmt(db(), rest, &rest);
+            if (!stmt) break;
+            stmt.bind(params);
+            // sqlite3_changes() keeps the count of the last INSERT, UPDATE or
+            // DELETE, so it only counts for a statement that changed something.
+            sqlite3_int64 before = sqlite3_total_changes64(db_);
+            stmt.run();
+            if (sqlite3_total_changes64(db_) != before) changed += sqlite3_changes64(db_);
+        }
+        return changed;
+    }
+
+    std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
+                                             const std::vector<Parameter>& params,
+                                             const std::string& datasetName) override {
+        std::lock_guard lock(mutex_);
+        std::string text = positional(sql);
+        std::string_view rest = text;
+        SqliteStatement last;
+        std::string_view lastText;
+        // Earlier statements run; the last one gives the rows.
+        while (!isBlankSql(rest)) {
+            std::string_view start = rest.substr(skipBlankSql(rest));
+            SqliteStatement stmt(db(), rest, &rest);
+            if (!stmt) break;
+            stmt.bind(params);
+            if (!isBlankSql(rest)) {
+                stmt.run();
+                continue;
+            }
+            lastText = start.substr(0, start.size() - rest.size());
+            last = std::move(stmt);
+        }
+        if (!last || last.columnCount() == 0) {
+            if (last) last.run();
+            throw NoResultSetError();
+        }
+        return readResult(last, lastText, params, datasetName);
+    }
+
+    void beginTransaction() override { execute("BEGIN IMMEDIATE", {}); }
+    void commit() override { execute("COMMIT", {}); }
+    void rollback() override { execute("ROLLBACK", {}); }
+
+    Value toStorage(const Value& value, FieldKind kind) const override {
+        if (value.kind() == ValueKind::DateTime && isDateKind(kind)) {
+            return Value(formatIsoDateTime(value.dateTime(), kind));
+        }
+        if (value.kind() == ValueKind::Boolean) return Value(value.boolean() ? 1 : 0);
+        return value;
+    }
+    bool supportsReturning() const override { return true; }
+
+private:
+    sqlite3* db() const {
+        if (!db_) throw DataError("La connessione al database non è aperta.");
+        return db_;
+    }
+
+    static std::vector<std::string> readNames(SqliteStatement& stmt) {
+        std::vector<std::string> names;
+        while (stmt.step()) {
+            const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+            names.emplace_back(name ? name : "");
+        }
+        return names;
+    }
+
+    // ":name" becomes "?N", N being the name's place in the parameter list.
+    static std::string positional(std::string_view sql) {
+        std::vector<SqlParameterRef> refs = findSqlParameters(sql);
+        if (refs.empty()) return std::string(sql);
+        std::vector<std::string> names;
+        for (const SqlParameterRef& ref : refs) {
+            if (sqlParameterIndex(names, ref.name) == names.size()) names.push_back(ref.name);
+        }
+        return replaceSqlParameters(
+            sql, refs, names, [](std::size_t index) { return "?" + std::to_string(index + 1); });
+    }
+
+    std::unique_ptr<ResultDataset> readResult(SqliteStatement& stmt, std::string_view text,
+                                              const std::vector<Parameter>& params,
+                                              const std::string& name) {
+        SqliteEditPlan plan;
+        if (readOnlyReason_.empty()) {
+            plan = planSqliteEdit(db_, stmt.get());
+        } else {
+            plan.reason = readOnlyReason_;
+        }
+        bool hidden = false;
+        if (plan.byRowid) {
+            SqliteStatement injected = prepareWithRowid(text, plan);
+            if (injected) {
+                injected.bind(params);
+                stmt = std::move(injected);
+                hidden = true;
+            } else {
+                plan.editable = false;
+                plan.reason = "La tabella \"" + plan.target.table +
+                              "\" non ha una chiave tra le colonne del risultato: il risultato è "
+                              "di sola lettura.";
+            }
+        }
+        SqliteReadResult read = readSqliteResult(stmt, name, hidden);
+        if (!plan.editable) {
+            read.dataset->setReadOnlyReason(plan.reason);
+        } else if (hidden) {
+            read.dataset->setWriter(std::make_unique<SqliteRowidWriter>(
+                shared_from_this(), std::move(plan.target), std::move(read.hiddenKeys)));
+        } else {
+            read.dataset->setWriter(
+                std::make_unique<RowWriter>(shared_from_this(), std::move(plan.target)));
+        }
+        return std::move(read.dataset);
+    }
+
+    SqliteStatement prepareWithRowid(std::string_view text, const SqliteEditPlan& plan) {
+        std::string sql = withRowidColumn(text);
+        if (sql.empty()) return {};
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(raw);
+            return {};
+        }
+        sqlite3_finalize(raw);
+        SqliteStatement stmt(db_, sql);
+        if (!isRowidStatement(stmt.get(), plan)) return {};
+        return stmt;
+    }
+
+    std::atomic<sqlite3*> db_;
+    // Recursive: a transaction call runs through execute().
+    std::recursive_mutex mutex_;
+    Backend backend_;
+    std::string readOnlyReason_;
+};
+
+}  // namespace
+
+std::shared_ptr<Session> openSqliteSession(const ConnectionString& cs) {
+    std::string path = cs.valueOf({"Data Source", "Database", "DBQ"});
+    if (path.empty()) throw DataError("La stringa di connessione non indica il file del database.");
+    bool readOnly = startsWithIgnoreCase(cs.value("Mode"), "Read") &&
+                    !startsWithIgnoreCase(cs.value("Mode"), "ReadWrite");
+    if (path != ":memory:" && !std::filesystem::exists(path)) {
+        throw DataError("Il file del database non esiste: " + path);
+    }
+    sqlite3* db = nullptr;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        throw DataError("Impossibile aprire il database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    return std::make_shared<SqliteSession>(db, Backend::SQLite, std::string());
+}
+
+std::shared_ptr<Session> adoptSqliteSession(sqlite3* db, Backend backend,
+                                            std::string readOnlyReason) {
+    return std::make_shared<SqliteSession>(db, backend, std::move(readOnlyReason));
+}
+
+}  // namespace quarnel

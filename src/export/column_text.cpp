@@ -1,0 +1,143 @@
+// Column widths and cell texts of dataset fields.
+#include "export/column_text.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+#include "export/cell_text.h"
+
+namespace quarnel {
+namespace {
+
+bool isRawTextKind(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::String:
+        case FieldKind::FixedChar:
+        case FieldKind::VarBytes:
+        case FieldKind::Memo:
+        case FieldKind::FmtMemo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isFifteenWideKind(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Smallint:
+        case FieldKind::Integer:
+        case FieldKind::Word:
+        case FieldKind::Float:
+        case FieldKind::Currency:
+        case FieldKind::BCD:
+        case FieldKind::FmtBCD:
+        case FieldKind::Bytes:
+        case FieldKind::AutoInc:
+        case FieldKind::Cursor:
+        case FieldKind::Reference:
+        case FieldKind::DataSet:
+            return true;
+        default:
+            return false;
+    }
+}
+
+CellKind typedKind(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Smallint:
+        case FieldKind::Integer:
+        case FieldKind::Word:
+        case FieldKind::LargeInt:
+        case FieldKind::AutoInc:
+        case FieldKind::Float:
+        case FieldKind::Currency:
+        case FieldKind::BCD:
+        case FieldKind::FmtBCD:
+            return CellKind::Number;
+        case FieldKind::Date:
+            return CellKind::Date;
+        case FieldKind::Time:
+            return CellKind::Time;
+        case FieldKind::DateTime:
+        case FieldKind::TimeStamp:
+            return CellKind::DateTime;
+        default:
+            return CellKind::Text;
+    }
+}
+
+int sampleWidth(const std::string& pattern, const FormatSettings& locale) {
+    static const DateTime sample = encodeDateTime({1999, 12, 12}, {12, 12, 12, 12});
+    return textWidth(formatDateTime(pattern, sample, locale));
+}
+
+}  // namespace
+
+bool isExportBinaryKind(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Blob:
+        case FieldKind::Graphic:
+        case FieldKind::ParadoxOle:
+        case FieldKind::DBaseOle:
+        case FieldKind::TypedBinary:
+        case FieldKind::ADT:
+        case FieldKind::Array:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& settings) {
+    if (kind == FieldKind::Unknown) return static_cast<int>(kUnknownText.size());
+    if (isExportBinaryKind(kind)) return static_cast<int>(kBinaryText.size());
+    switch (kind) {
+        case FieldKind::Date:
+            return sampleWidth(settings.DateFormat, settings.Locale);
+        case FieldKind::Time:
+            return sampleWidth(settings.TimeFormat, settings.Locale);
+        case FieldKind::DateTime:
+            return sampleWidth(settings.DateTimeFormat, settings.Locale);
+        case FieldKind::Boolean:
+            return std::max(textWidth(settings.Messages.TrueText),
+                            textWidth(settings.Messages.FalseText));
+        default:
+            break;
+    }
+    if (isFifteenWideKind(kind)) return 15;
+    if (isRawTextKind(kind)) return size;
+    return 0;
+}
+
+void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
+                    std::string& text, CellData& cell) {
+    FieldKind kind = field.kind();
+    cell.number = 0.0;
+    if (kind == FieldKind::Unknown) {
+        text.assign(kUnknownText);
+        cell.kind = CellKind::Text;
+    } else if (isExportBinaryKind(kind)) {
+        text.assign(kBinaryText);
+        cell.kind = CellKind::Binary;
+    } else if (field.isNull()) {
+        text.assign(kNullText);
+        cell.kind = CellKind::Null;
+    } else if (kind == FieldKind::Boolean) {
+        bool flag = field.asBoolean();
+        text.assign(flag ? settings.Messages.TrueText : settings.Messages.FalseText);
+        cell.kind = CellKind::Boolean;
+        cell.number = flag ? 1.0 : 0.0;
+    } else if (isRawTextKind(kind)) {
+        text = field.asString();
+        cell.kind = CellKind::Text;
+    } else {
+        text = locale ? field.displayTextIn(*locale) : field.displayText();
+        cell.kind = typedKind(kind);
+        if (cell.kind == CellKind::Number)
+            cell.number = field.asFloat();
+        else if (cell.kind != CellKind::Text)
+            cell.number = field.asDateTime().days;
+    }
+}
+
+}  // namespace quarnel

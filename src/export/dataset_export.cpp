@@ -1,0 +1,67 @@
+// The data-source operations of the export component over a Dataset.
+#include "export/dataset_export.h"
+
+#include "export/column_text.h"
+
+namespace quarnel {
+
+bool TdxDataSetExport::SourceReady() {
+    return DataSet && DataSet->isOpen();
+}
+
+void TdxDataSetExport::BeginRead() {
+    hasBookmark_ = !DataSet->eof() || !DataSet->bof();
+    if (hasBookmark_) bookmark_ = DataSet->bookmark();
+    DataSet->disableControls();
+}
+
+void TdxDataSetExport::EndRead() {
+    if (hasBookmark_ && DataSet->bookmarkValid(bookmark_)) DataSet->gotoBookmark(bookmark_);
+    hasBookmark_ = false;
+    DataSet->enableControls();
+}
+
+void TdxDataSetExport::GoFirst() {
+    DataSet->first();
+}
+bool TdxDataSetExport::AtEnd() {
+    return DataSet->eof();
+}
+int TdxDataSetExport::ColumnCount() {
+    return DataSet->fieldCount();
+}
+bool TdxDataSetExport::ColumnVisible(int column) {
+    return DataSet->field(column).visible();
+}
+
+std::string TdxDataSetExport::ColumnCaption(int column) {
+    Field& field = DataSet->field(column);
+    return field.displayName().empty() ? field.name() : field.displayName();
+}
+
+int TdxDataSetExport::ColumnWidth(int column) {
+    Field& field = DataSet->field(column);
+    return exportColumnWidth(field.kind(), field.size(), *this);
+}
+
+FieldKind TdxDataSetExport::ColumnKind(int column) {
+    return DataSet->field(column).kind();
+}
+
+void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
+    // The native worksheet reads numbers back from the texts, always with a
+    // point, so it keeps the dataset's own texts; the other formats show the
+    // run's locale.
+    const FormatSettings* locale = ExportType() == TdxExportType::xtExcel ? nullptr : &Locale;
+    for (std::size_t i = 0; i < plan.columns.size(); ++i)
+        readExportCell(DataSet->field(plan.columns[i].source), *this, locale, row.texts[i],
+                       row.cells[i]);
+    DataSet->next();
+}
+
+std::int64_t TdxDataSetExport::CountRows() {
+    DataSet->first();
+    return DataSet->recordCount();
+}
+
+}  // namespace quarnel

@@ -1,0 +1,178 @@
+// Reading, editing and deleting result rows for the console grid.
+#include "workbench/result_table_model.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "core/cell_conversion.h"
+
+namespace quarnel {
+
+ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ResultTableModel::setDataset(MemoryDataset* dataset) {
+    beginResetModel();
+    dataset_ = dataset;
+    editingRow_ = -1;
+    lastError_.clear();
+    endResetModel();
+}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || dataset_ == nullptr || !dataset_->isOpen()) return 0;
+    std::int64_t rows = dataset_->recordCount();
+    if (dataset_->state() == DatasetState::Insert) ++rows;
+    return static_cast<int>(rows);
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || dataset_ == nullptr) return 0;
+    return dataset_->fieldCount();
+}
+
+bool ResultTableModel::isBooleanColumn(int column) const {
+    return dataset_->field(column).kind() == FieldKind::Boolean;
+}
+
+// A null flag is the grey third state, as database grids draw it.
+QVariant ResultTableModel::checkState(const QModelIndex& index) const {
+    if (index.row() == editingRow_) {
+        const Field& field = dataset_->field(index.column());
+        if (field.isNull()) return Qt::PartiallyChecked;
+        return field.asBoolean() ? Qt::Checked : Qt::Unchecked;
+    }
+    const Value value = dataset_->cell(index.row(), index.column());
+    if (value.isNull()) return Qt::PartiallyChecked;
+    return cellAsBoolean(cellOf(value)) ? Qt::Checked : Qt::Unchecked;
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || dataset_ == nullptr) return {};
+    // A boolean cell is its check box alone, without "True" or "False" beside it.
+    if (isBooleanColumn(index.column()))
+        return role == Qt::CheckStateRole ? checkState(index) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    // The edited row shows the edit buffer, the others the stored cells.
+    if (index.row() == editingRow_)
+        return QString::fromStdString(dataset_->field(index.column()).displayText());
+    return QString::fromStdString(dataset_->cellText(index.row(), index.column()));
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || dataset_ == nullptr) return {};
+    if (orientation == Qt::Vertical) return {};
+    if (section < 0 || section >= dataset_->fieldCount()) return {};
+    return QString::fromStdString(dataset_->field(section).name());
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !editable()) return flags;
+    return flags | (isBooleanColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool ResultTableModel::editable() const {
+    return dataset_ != nullptr && dataset_->isOpen() && dataset_->canModify();
+}
+
+QString ResultTableModel::readOnlyReason() const {
+    if (dataset_ == nullptr || editable()) return {};
+    return QString::fromStdString(dataset_->readOnlyReason());
+}
+
+void ResultTableModel::moveToRow(std::int64_t row) {
+    // Steps from the nearest end or from where the cursor is: the dataset has
+    // no direct jump, and a step is cheap.
+    std::int64_t at = dataset_->recordIndex();
+    const std::int64_t last = dataset_->recordCount() - 1;
+    if (at < 0 || row < at - row) {
+        dataset_->first();
+        at = 0;
+    }
+    if (last - row < std::abs(at - row)) {
+        dataset_->last();
+        at = last;
+    }
+    for (; at < row; ++at) dataset_->next();
+    for (; at > row; --at) dataset_->prior();
+}
+
+bool ResultTableModel::fail(const QString& message) {
+    lastError_ = message;
+    return false;
+}
+
+bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || dataset_ == nullptr) return false;
+    const bool checkBox = role == Qt::CheckStateRole && isBooleanColumn(index.column());
+    if (role != Qt::EditRole && !checkBox) return false;
+    if (!editable()) return fail(readOnlyReason());
+    try {
+        if (editingRow_ >= 0 && editingRow_ != index.row() && !submitRow()) return false;
+        if (editingRow_ < 0) {
+            moveToRow(index.row());
+            dataset_->edit();
+            editingRow_ = index.row();
+        }
+        Field& field = dataset_->field(index.column());
+        if (checkBox) {
+            field.setValue(Value(value.toInt() == Qt::Checked));
+        } else {
+            const std::string text = value.toString().toStdString();
+            field.setValue(
+                text.empty() ? Value::null()
+                             : coerceToKind(Value(text), field.kind(), dataset_->formatSettings()));
+        }
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        emit refused(lastError_);
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+bool ResultTableModel::submitRow() {
+    if (editingRow_ < 0 || dataset_ == nullptr) return true;
+    try {
+        dataset_->post();
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    const int row = editingRow_;
+    editingRow_ = -1;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
+}
+
+void ResultTableModel::revertRow() {
+    if (editingRow_ < 0 || dataset_ == nullptr) return;
+    dataset_->cancel();
+    const int row = editingRow_;
+    editingRow_ = -1;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+bool ResultTableModel::removeRecord(int row) {
+    if (dataset_ == nullptr || row < 0 || row >= dataset_->recordCount()) return false;
+    if (!editable()) return fail(readOnlyReason());
+    try {
+        revertRow();
+        moveToRow(row);
+        beginRemoveRows({}, row, row);
+        try {
+            dataset_->deleteRecord();
+        } catch (...) {
+            endRemoveRows();
+            throw;
+        }
+        endRemoveRows();
+    } catch (const std::exception& e) {
+        beginResetModel();
+        endResetModel();
+        return fail(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,62 @@
+// The console grid's model over a result dataset. Cells are read straight
+// from the columnar store, so only the rows on screen cost anything and a
+// million-row result scrolls smoothly. Boolean columns are check boxes. One
+// row at a time is edited through the dataset's edit buffer; it is written
+// when the caller submits it (the grid does so when the cursor leaves the row
+// or on Enter). A refused write leaves the row in edit state with the user's
+// values.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include "core/memory_dataset.h"
+
+namespace quarnel {
+
+class ResultTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ResultTableModel(QObject* parent = nullptr);
+
+    // The dataset shown (nullptr: nothing); not owned.
+    void setDataset(MemoryDataset* dataset);
+    MemoryDataset* dataset() const { return dataset_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    bool editable() const;
+    // Why the result cannot be changed ("" when it can).
+    QString readOnlyReason() const;
+    // The row in edit state, or -1.
+    int editingRow() const { return editingRow_; }
+    // Writes the row in edit state; false (error in lastError()) when refused.
+    bool submitRow();
+    // Drops the changes of the row in edit state.
+    void revertRow();
+    // Deletes a row in the database and the grid; false when refused.
+    bool removeRecord(int row);
+    const QString& lastError() const { return lastError_; }
+
+signals:
+    // A value typed into a cell could not be taken (the grid's editor ignores
+    // the answer of setData, so the refusal is told this way).
+    void refused(const QString& message);
+
+private:
+    bool fail(const QString& message);
+    void moveToRow(std::int64_t row);
+    bool isBooleanColumn(int column) const;
+    QVariant checkState(const QModelIndex& index) const;
+
+    MemoryDataset* dataset_ = nullptr;
+    int editingRow_ = -1;
+    QString lastError_;
+};
+
+}  // namespace quarnel

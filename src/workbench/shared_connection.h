@@ -1,0 +1,57 @@
+// The connection shared by the whole program (ADOConnection1) and the
+// console's result dataset (`query`) that printing and export read as well.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/format_settings.h"
+#include "data/connection.h"
+#include "data/parameter.h"
+#include "data/result_dataset.h"
+
+namespace quarnel {
+
+// What a run asks for: the database's connection string and the SQL with the
+// values of its parameters.
+struct RunRequest {
+    std::string connection;
+    std::string sql;
+    std::vector<Parameter> parameters;
+};
+
+// An opened connection together with the result read over it; made by a run
+// (possibly on another thread) and handed to the shared connection whole.
+struct RunResult {
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<ResultDataset> dataset;
+};
+
+// Opens a fresh connection and reads the query over it. Throws DataError.
+RunResult executeRun(const RunRequest& request);
+
+// The desktop's results show and read texts in the desktop's locale.
+class SharedConnection {
+public:
+    explicit SharedConnection(FormatSettings settings = FormatSettings::system());
+
+    Connection& ADOConnection1() { return *connection_; }
+    // ConnectDB: close (which closes the result), set the string, open.
+    void ConnectDB(const std::string& connectionString);
+
+    // The console's result; nullptr when none is open.
+    ResultDataset* query() { return query_.get(); }
+    // Runs the SQL over the open connection into the result (blocking).
+    void openQuery(const std::string& sql, const std::vector<Parameter>& parameters);
+    // A run finished elsewhere becomes the shared connection and its result.
+    void adopt(RunResult result);
+    void closeQuery() { query_.reset(); }
+
+private:
+    FormatSettings settings_;
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<ResultDataset> query_;
+};
+
+}  // namespace quarnel
