@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "core/memory_dataset.h"
+#include "core/output_sink.h"
 #include "export/cell_text.h"
 #include "export/cell_text_value.h"
 #include "export/dataset_export.h"
 #include "export/export_names.h"
-#include "export/output_sink.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "app/message_box.h"
 #include "core/error.h"
+#include "core/home_folders.h"
 #include "export/ui/show_export_dialog.h"
 #include "workbench/printing.h"
 
@@ -135,7 +136,7 @@ void TForm_sqlconsole::RxSpeedButton2Click() {
     guarded(this, [&] {
         ResultDataset* result = data_.query();
         if (result == nullptr) throw Error("Nessun risultato da stampare");
-        const std::string folder = (std::filesystem::path(home_) / "temp").string();
+        const std::string folder = tempFolder(home_).string();
         lastDocument_ = printWithTemplate(RwRTF1, picked.toStdString(), folder, "", *result);
     });
 }

@@ -25,6 +25,7 @@
 #include "app/parameter_dialog.h"
 #include "app/query_progress.h"
 #include "app/side_bar_menu.h"
+#include "core/home_folders.h"
 #include "workbench/printing.h"
 #include "workbench/web_pages.h"
 
@@ -478,7 +479,7 @@ void TFormMainManager::runFailed(quint64, const QString& message) {
 
 void TFormMainManager::printCurrentModel() {
     const CatalogRowSet& models = catalog_.qmodel();
-    const std::string folder = (std::filesystem::path(home_) / "temp").string() + "/";
+    const std::string folder = tempFolder(home_).string() + "/";
     lastDocument_ = printWithTemplate(RwRTF1, models.text("model_filename"), folder,
                                       models.text("model_name") + "_", *formMain_->data().query());
 }

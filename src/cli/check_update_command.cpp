@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "update/update_check.h"
@@ -17,18 +18,11 @@ namespace quarnel {
 namespace {
 
 std::string parseUpdateUrl(const std::vector<std::string>& args) {
-    const std::string option = "--update-url";
+    ArgumentReader reader(args);
     std::string url;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == option) {
-            if (i + 1 == args.size()) throw UsageError("--update-url vuole un indirizzo");
-            url = args[++i];
-        } else if (args[i].rfind(option + "=", 0) == 0) {
-            url = args[i].substr(option.size() + 1);
-        } else {
-            throw UsageError("argomento non valido: " + args[i]);
-        }
-    }
+    while (!reader.atEnd())
+        if (!reader.option("--update-url", url))
+            throw UsageError("argomento non valido: " + reader.current());
     return url;
 }
 

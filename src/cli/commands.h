@@ -20,6 +20,15 @@ struct Command {
     CommandFunction run;
 };
 
+// The commands, one source file each.
+int runCatalogCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runCheckUpdateCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runExportCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runRunCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runPrintCommand(const CommonOptions& options, const std::vector<std::string>& args);
+int runReportCommand(const CommonOptions& options, const std::vector<std::string>& args);
+
 std::span<const Command> commands();
 const Command* findCommand(std::string_view name);
 

@@ -1,32 +1,10 @@
 // Reading the common options of the command line.
 #include "cli/common_options.h"
 
-#include <string_view>
-
+#include "cli/argument_reader.h"
 #include "cli/usage_error.h"
 
 namespace quarnel {
-
-namespace {
-
-// Matches "--name VALUE" and "--name=VALUE"; advances i past what it used.
-bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-               std::string& value) {
-    const std::string& arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size()) throw UsageError("manca il valore dell'opzione " + arg);
-        value = args[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-        arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 FormatSettings CommonOptions::formatSettings() const {
     FormatSettings settings;
@@ -35,34 +13,55 @@ FormatSettings CommonOptions::formatSettings() const {
     return settings;
 }
 
+namespace {
+
+// Reads one of the common options that take a value; false when it is none.
+bool readCommonValue(ArgumentReader& reader, CommonOptions& options) {
+    if (reader.option("--home", options.home) || reader.option("--catalog", options.catalog) ||
+        reader.option("--update-url", options.updateUrl))
+        return true;
+    if (!reader.option("--locale", options.locale)) return false;
+    options.formatSettings();  // rejects an unknown name here, as a usage error
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> parseCommonOptions(const std::vector<std::string>& args,
                                             CommonOptions& options) {
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            ++i;
+    ArgumentReader reader(args);
+    while (reader.atOption()) {
+        if (reader.current() == "--") {
+            reader.flag("--");
             break;
         }
-        if (arg.rfind("-", 0) != 0) break;
-        if (takeValue(args, i, "--home", options.home)) continue;
-        if (takeValue(args, i, "--catalog", options.catalog)) continue;
-        if (takeValue(args, i, "--update-url", options.updateUrl)) continue;
-        if (takeValue(args, i, "--locale", options.locale)) {
-            options.formatSettings();  // rejects an unknown name here, as a usage error
-            continue;
-        }
-        if (arg == "--version") {
+        if (readCommonValue(reader, options)) continue;
+        if (reader.flag("--version")) {
             options.version = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
+        if (reader.flag("--help") || reader.flag("-h")) {
             options.help = true;
             continue;
         }
-        throw UsageError("opzione sconosciuta: " + arg);
+        throw UsageError("opzione sconosciuta: " + reader.current());
     }
-    return {args.begin() + static_cast<std::ptrdiff_t>(i), args.end()};
+    return reader.rest();
+}
+
+std::vector<std::string> takeCommonOptions(const std::vector<std::string>& args,
+                                           CommonOptions& options) {
+    std::vector<std::string> rest;
+    ArgumentReader reader(args);
+    while (!reader.atEnd()) {
+        if (reader.current() == "--") break;
+        if (readCommonValue(reader, options)) continue;
+        rest.push_back(reader.current());
+        reader.skip();
+    }
+    const std::vector<std::string> unread = reader.rest();
+    rest.insert(rest.end(), unread.begin(), unread.end());
+    return rest;
 }
 
 }  // namespace quarnel

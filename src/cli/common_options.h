@@ -1,5 +1,5 @@
 // The options every `quarnel` command shares (--home, --catalog, --locale),
-// read from the front of the command line.
+// read before or after the command word.
 #pragma once
 
 #include <string>
@@ -25,5 +25,10 @@ struct CommonOptions {
 // command and its arguments) is returned. Throws UsageError on a bad option.
 std::vector<std::string> parseCommonOptions(const std::vector<std::string>& args,
                                             CommonOptions& options);
+
+// Takes the common options that come after the command word out of its
+// arguments (up to a "--"), so that they may stand before or after it.
+std::vector<std::string> takeCommonOptions(const std::vector<std::string>& args,
+                                           CommonOptions& options);
 
 }  // namespace quarnel

@@ -7,6 +7,7 @@
 
 #include "builder/ado/vqb_engine_ado.h"
 #include "builder/model/query_design.h"
+#include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "data/connection.h"
@@ -36,16 +37,11 @@ struct ComposeArguments {
 
 ComposeArguments parseArguments(const std::vector<std::string>& args) {
     ComposeArguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--connection") {
-            if (i + 1 == args.size())
-                throw UsageError("--connection vuole una stringa di connessione");
-            parsed.connection = args[++i];
-        } else if (!parsed.file.empty() || (args[i].size() > 1 && args[i][0] == '-')) {
-            throw UsageError("argomento non valido: " + args[i]);
-        } else {
-            parsed.file = args[i];
-        }
+    ArgumentReader reader(args);
+    while (!reader.atEnd()) {
+        if (reader.option("--connection", parsed.connection)) continue;
+        if (!parsed.file.empty()) throw UsageError("argomento non valido: " + reader.current());
+        parsed.file = reader.positional();
     }
     if (parsed.connection.empty()) throw UsageError("manca --connection");
     if (parsed.file.empty()) throw UsageError("manca il file della struttura (.qrn)");

@@ -5,20 +5,19 @@
 #include <cstdio>
 #include <string_view>
 
+#include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/export_request.h"
+#include "cli/terminal_progress.h"
 #include "cli/usage_error.h"
+#include "core/output_sink.h"
 #include "data/connection.h"
+#include "data/sql_parameters.h"
 #include "export/dataset_export.h"
 #include "export/export_error.h"
 #include "export/export_names.h"
-#include "export/export_request.h"
-#include "export/output_sink.h"
-#include "export/terminal_progress.h"
 
 namespace quarnel {
-
-int exportQueryResult(const CommonOptions& common, const std::string& connectionString,
-                      const std::string& sql, const ExportRequest& request);
 
 namespace {
 
@@ -30,17 +29,21 @@ protected:
     }
 };
 
-// Usage errors for the command line's exit status.
-bool takeOption(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-                std::string& value) {
-    try {
-        return takeArgumentValue(args, i, name, value);
-    } catch (const ExportError& e) {
-        throw UsageError(e.what());
-    }
-}
-
 }  // namespace
+
+bool readExportOption(ArgumentReader& reader, ExportRequest& request) {
+    if (reader.option("--format", request.format) || reader.option("--out", request.out))
+        return true;
+    std::string pair;
+    if (reader.option("--param", pair)) {
+        auto [name, value] = splitNameValue(pair, "--param");
+        request.parameters.push_back({std::move(name), Value(std::move(value))});
+        return true;
+    }
+    if (!reader.option("--options", request.options)) return false;
+    request.hasOptions = true;
+    return true;
+}
 
 int exportQueryResult(const CommonOptions& common, const std::string& connectionString,
                       const std::string& sql, const ExportRequest& request) {
@@ -60,13 +63,21 @@ int exportQueryResult(const CommonOptions& common, const std::string& connection
     }
     exporter.Locale = common.formatSettings();
 
+    for (const std::string& name : sqlParameterNames(sql)) {
+        bool given = false;
+        for (const Parameter& parameter : request.parameters)
+            given = given || sqlParameterIndex({parameter.name}, name) == 0;
+        if (!given)
+            throw UsageError("manca il valore del parametro :" + name + " (--param " + name +
+                             "=VALORE)");
+    }
     Connection connection(connectionString);
     connection.open();
-    auto result = connection.openQuery(sql);
+    auto result = connection.openQuery(sql, request.parameters);
     exporter.DataSet = result.get();
     TerminalProgress progress(stderr);
     exporter.Progress = &progress;
-    if (request.out.empty()) {
+    if (request.out.empty() || request.out == "-") {  // "-": standard output, for a pipe
         StandardOutputSink out;
         exporter.WriteDocumentTo(out);
         std::fflush(stdout);
@@ -80,19 +91,15 @@ int runExportCommand(const CommonOptions& options, const std::vector<std::string
     ExportRequest request;
     std::string connectionString, sql;
     bool hasSql = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (takeOption(args, i, "--format", request.format)) continue;
-        if (takeOption(args, i, "--out", request.out)) continue;
-        if (takeOption(args, i, "--options", request.options)) {
-            request.hasOptions = true;
+    ArgumentReader reader(args);
+    while (!reader.atEnd()) {
+        if (readExportOption(reader, request) || reader.option("--connection", connectionString))
             continue;
-        }
-        if (takeOption(args, i, "--connection", connectionString)) continue;
-        if (takeOption(args, i, "--sql", sql)) {
+        if (reader.option("--sql", sql)) {
             hasSql = true;
             continue;
         }
-        throw UsageError("argomento non valido: " + args[i]);
+        throw UsageError("argomento non valido: " + reader.current());
     }
     if (request.format.empty()) throw UsageError("manca --format");
     if (request.out.empty()) throw UsageError("manca --out");

@@ -2,6 +2,8 @@
 // command from the table, or the desktop program when no command is given.
 // Exit status: 0 success, 1 failure (the message alone on the last line of
 // standard error), 2 usage error.
+#include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,11 +13,26 @@
 #include "cli/common_options.h"
 #include "cli/desktop.h"
 #include "cli/usage_error.h"
+#include "core/atomic_file.h"
 
 namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+
+// Ctrl-C (or a kill) during a command: no half-written file stays behind, and
+// the exit status says which signal ended the run (130 for Ctrl-C).
+void stopCommand(int signal) {
+    quarnel::removeUnfinishedFiles();
+    std::_Exit(128 + signal);
+}
+
+void stopCommandsOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = stopCommand;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 void printUsage(std::ostream& out) {
     out << "uso: quarnel [--home CARTELLA] [--catalog STRINGA-DI-CONNESSIONE]\n"
@@ -51,7 +68,9 @@ int run(int argc, char** argv) {
         }
         command = findCommand(rest.front());
         if (command == nullptr) throw UsageError("comando sconosciuto: " + rest.front());
+        stopCommandsOnSignals();
         rest.erase(rest.begin());
+        rest = takeCommonOptions(rest, options);
         return command->run(options, rest);
     } catch (const UsageError& error) {
         if (command != nullptr)

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/common_options.h"
+#include "cli/argument_reader.h"
+#include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "data/catalog/program_home.h"
 #include "workbench/print_service.h"
@@ -16,24 +17,17 @@ int runPrintCommand(const CommonOptions& options, const std::vector<std::string>
     std::string model;
     bool show = false;
     std::vector<Parameter> parameters;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--show") {
+    ArgumentReader reader(args);
+    std::string pair;
+    while (!reader.atEnd()) {
+        if (reader.flag("--show")) {
             show = true;
-        } else if (arg == "--model") {
-            if (i + 1 >= args.size()) throw UsageError("manca il nome dopo --model");
-            model = args[++i];
-        } else if (arg == "--param") {
-            if (i + 1 >= args.size()) throw UsageError("manca NOME=VALORE dopo --param");
-            const std::string& pair = args[++i];
-            const std::size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
-                throw UsageError("parametro non valido (atteso NOME=VALORE): " + pair);
-            parameters.push_back({pair.substr(0, equals), Value(pair.substr(equals + 1))});
-        } else if (arg.rfind("--", 0) == 0) {
-            throw UsageError("opzione sconosciuta: " + arg);
+        } else if (reader.option("--model", model)) {
+        } else if (reader.option("--param", pair)) {
+            auto [name, value] = splitNameValue(pair, "--param");
+            parameters.push_back({std::move(name), Value(std::move(value))});
         } else {
-            names.push_back(arg);
+            names.push_back(reader.positional());
         }
     }
     if (names.size() != 3) throw UsageError("servono GRUPPO, DATABASE e QUERY");

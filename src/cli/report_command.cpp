@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/usage_error.h"
 #include "core/format.h"
@@ -27,32 +28,6 @@ struct ReportRequest {
     bool hasOptions = false, hasTrue = false, hasFalse = false;
 };
 
-// "--name value" or "--name=value".
-bool take(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-          std::string& value) {
-    const std::string& arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size()) throw UsageError("manca il valore di " + std::string(name));
-        value = args[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-        arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-std::pair<std::string, std::string> nameValue(const std::string& text, std::string_view option,
-                                              bool valueRequired) {
-    auto eq = text.find('=');
-    if (eq == 0 || (valueRequired && eq == std::string::npos))
-        throw UsageError(std::string(option) + " vuole NOME=VALORE: " + text);
-    if (eq == std::string::npos) return {text, ""};
-    return {text.substr(0, eq), text.substr(eq + 1)};
-}
-
 unsigned long number(const std::string& text, std::string_view option, unsigned long max) {
     long long n = -1;
     if (!tryStrToInt(text, n) || n < 0 || static_cast<unsigned long long>(n) > max)
@@ -62,30 +37,31 @@ unsigned long number(const std::string& text, std::string_view option, unsigned 
 
 ReportRequest parse(const std::vector<std::string>& args) {
     ReportRequest r;
+    ArgumentReader reader(args);
     std::string value;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (take(args, i, "--template", r.templateFile) || take(args, i, "--out", r.out) ||
-            take(args, i, "--connection", r.connection) || take(args, i, "--lang", r.lang) ||
-            take(args, i, "--charset", r.charset))
+    while (!reader.atEnd()) {
+        if (reader.option("--template", r.templateFile) || reader.option("--out", r.out) ||
+            reader.option("--connection", r.connection) || reader.option("--lang", r.lang) ||
+            reader.option("--charset", r.charset))
             continue;
-        if (take(args, i, "--sql", value)) {
+        if (reader.option("--sql", value)) {
             r.datasets.emplace_back("query", value);
-        } else if (take(args, i, "--dataset", value)) {
-            r.datasets.push_back(nameValue(value, "--dataset", true));
-        } else if (take(args, i, "--var", value)) {
-            r.vars.push_back(nameValue(value, "--var", true));
-        } else if (take(args, i, "--num-var", value)) {
-            r.numVars.push_back(nameValue(value, "--num-var", true));
-        } else if (take(args, i, "--date-var", value)) {
-            r.dateVars.push_back(nameValue(value, "--date-var", false));
-        } else if (take(args, i, "--options", r.options)) {
+        } else if (reader.option("--dataset", value)) {
+            r.datasets.push_back(splitNameValue(value, "--dataset"));
+        } else if (reader.option("--var", value)) {
+            r.vars.push_back(splitNameValue(value, "--var"));
+        } else if (reader.option("--num-var", value)) {
+            r.numVars.push_back(splitNameValue(value, "--num-var"));
+        } else if (reader.option("--date-var", value)) {
+            r.dateVars.push_back(splitNameValue(value, "--date-var", false));
+        } else if (reader.option("--options", r.options)) {
             r.hasOptions = true;
-        } else if (take(args, i, "--true-text", r.trueText)) {
+        } else if (reader.option("--true-text", r.trueText)) {
             r.hasTrue = true;
-        } else if (take(args, i, "--false-text", r.falseText)) {
+        } else if (reader.option("--false-text", r.falseText)) {
             r.hasFalse = true;
         } else {
-            throw UsageError("argomento non valido: " + args[i]);
+            throw UsageError("argomento non valido: " + reader.current());
         }
     }
     if (r.templateFile.empty()) throw UsageError("manca --template");

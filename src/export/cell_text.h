@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/output_sink.h"
+#include "core/output_sink.h"
 
 namespace quarnel {
 

@@ -3,44 +3,12 @@
 
 #include <algorithm>
 
+#include "core/field_kind_traits.h"
 #include "core/format.h"
 #include "export/cell_text.h"
 
 namespace quarnel {
 namespace {
-
-bool isRawTextKind(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::String:
-        case FieldKind::FixedChar:
-        case FieldKind::VarBytes:
-        case FieldKind::Memo:
-        case FieldKind::FmtMemo:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isFifteenWideKind(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Smallint:
-        case FieldKind::Integer:
-        case FieldKind::Word:
-        case FieldKind::Float:
-        case FieldKind::Currency:
-        case FieldKind::BCD:
-        case FieldKind::FmtBCD:
-        case FieldKind::Bytes:
-        case FieldKind::AutoInc:
-        case FieldKind::Cursor:
-        case FieldKind::Reference:
-        case FieldKind::DataSet:
-            return true;
-        default:
-            return false;
-    }
-}
 
 CellKind typedKind(FieldKind kind) {
     switch (kind) {
@@ -104,8 +72,8 @@ int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& setting
         default:
             break;
     }
-    if (isFifteenWideKind(kind)) return 15;
-    if (isRawTextKind(kind)) return size;
+    if (fieldKindTraits(kind).exportsFifteenWide) return 15;
+    if (fieldKindTraits(kind).exportsRawText) return size;
     return 0;
 }
 
@@ -127,7 +95,7 @@ void readExportCell(Field& field, const TdxExportSettings& settings, const Forma
         text.assign(flag ? settings.Messages.TrueText : settings.Messages.FalseText);
         cell.kind = CellKind::Boolean;
         cell.number = flag ? 1.0 : 0.0;
-    } else if (isRawTextKind(kind)) {
+    } else if (fieldKindTraits(kind).exportsRawText) {
         text = field.asString();
         cell.kind = CellKind::Text;
     } else {

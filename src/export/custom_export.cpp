@@ -5,8 +5,8 @@
 #include <unistd.h>
 #include <charconv>
 
+#include "core/atomic_file.h"
 #include "core/format.h"
-#include "export/atomic_file.h"
 #include "export/cell_text.h"
 #include "export/document_writer.h"
 #include "export/export_error.h"
@@ -249,12 +249,16 @@ void TdxCustomExport::WriteDocument(const std::string& path) {
         return;
     }
     ExportPlan plan = startDocument();
-    AtomicFile file(path);
-    {
-        auto writer = makeDocumentWriter(exportType_, *this, file, &file);
-        writeRows(*writer, plan);
+    try {
+        AtomicFile file(path);
+        {
+            auto writer = makeDocumentWriter(exportType_, *this, file, &file);
+            writeRows(*writer, plan);
+        }
+        file.commit();
+    } catch (const FileError& e) {
+        throw ExportError(e.what());
     }
-    file.commit();
 }
 
 void TdxCustomExport::WriteDocumentTo(OutputSink& sink) {

@@ -1,7 +1,7 @@
 // Picks the writer of a format.
 #include "export/document_writer.h"
 
-#include "export/atomic_file.h"
+#include "core/atomic_file.h"
 #include "export/export_error.h"
 #include "export/format_writers.h"
 

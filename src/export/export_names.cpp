@@ -1,6 +1,8 @@
 // Format entries and option names.
 #include "export/export_names.h"
 
+#include "core/text_util.h"
+
 namespace quarnel {
 namespace {
 
@@ -20,12 +22,6 @@ constexpr const char* kOptionNames[kExportOptionCount] = {
     "xoClipboardMessage", "xoExportInvisibles", "xoFooterLine",   "xoHeaderLine",
     "xoRowNumbers",       "xoShowExportDate",   "xoShowHeader",   "xoShowProgress",
     "xoSelectedRowsOnly", "xoTruncate",         "xoUseAlignments"};
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "core/output_sink.h"
 #include "export/document_writer.h"
 #include "export/export_settings.h"
-#include "export/output_sink.h"
 
 namespace quarnel {
 

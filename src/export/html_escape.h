@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/output_sink.h"
+#include "core/output_sink.h"
 
 namespace quarnel {
 

@@ -1,47 +1,31 @@
 // The native worksheet writer: records, cell heads, fonts, margins, cursor.
 #include "export/native_excel.h"
 
+#include "core/atomic_file.h"
+#include "core/biff_records.h"
 #include "core/format.h"
-#include "export/atomic_file.h"
 #include "export/biff_record.h"
 #include "export/cell_text_value.h"
+#include "export/export_error.h"
 #include "export/file_names.h"
 
 namespace quarnel {
 namespace {
 
-enum Record : std::uint16_t {
-    kDimensionsBiff2 = 0x0000,
-    kBlank = 0x0001,
-    kInteger = 0x0002,
-    kNumber = 0x0003,
-    kLabel = 0x0004,
-    kBoolErr = 0x0005,
-    kEof = 0x000A,
-    kProtect = 0x0012,
-    kHeader = 0x0014,
-    kFooter = 0x0015,
-    kColWidth = 0x0024,
-    kLeftMargin = 0x0026,
-    kRightMargin = 0x0027,
-    kTopMargin = 0x0028,
-    kBottomMargin = 0x0029,
-    kFont = 0x0031,
-    kDimensions = 0x0200,
-};
+using namespace biff;
 
 std::uint16_t bofRecord(TdxBIFFVersion version) {
     switch (version) {
         case TdxBIFFVersion::bvBIFF2:
-            return 0x0009;
+            return kBof2;
         case TdxBIFFVersion::bvBIFF3:
-            return 0x0209;
+            return kBof3;
         case TdxBIFFVersion::bvBIFF4:
-            return 0x0409;
+            return kBof4;
         case TdxBIFFVersion::bvBIFF5:
             break;
     }
-    return 0x0809;
+    return biff::kBof5;
 }
 
 std::uint8_t alignmentBits(TdxExcelAlignment alignment) {
@@ -103,7 +87,7 @@ void TdxNativeExcel::BeginDocument() {
     w.u16(0x0010);
     if (!biff2) w.u16(0x0000);
     w.end();
-    w.begin(biff2 ? kDimensionsBiff2 : kDimensions);
+    w.begin(biff2 ? kDimensions2 : kDimensions);
     w.u16(0);
     w.u16(kLastRow);
     w.u16(0);
@@ -232,7 +216,7 @@ void TdxNativeExcel::moveCursor() {
 void TdxNativeExcel::WriteBlank() {
     ensureOpen();
     BiffRecordWriter w(stream_);
-    cellHead(w, kBlank);
+    cellHead(w, kBlank2);
     w.end();
     moveCursor();
 }
@@ -240,7 +224,7 @@ void TdxNativeExcel::WriteBlank() {
 void TdxNativeExcel::WriteInteger(int value) {
     ensureOpen();
     BiffRecordWriter w(stream_);
-    cellHead(w, kInteger);
+    cellHead(w, kInteger2);
     w.u16(static_cast<std::uint16_t>(value));
     w.end();
     moveCursor();
@@ -249,7 +233,7 @@ void TdxNativeExcel::WriteInteger(int value) {
 void TdxNativeExcel::WriteNumber(double value) {
     ensureOpen();
     BiffRecordWriter w(stream_);
-    cellHead(w, kNumber);
+    cellHead(w, kNumber2);
     w.f64(value);
     w.end();
     moveCursor();
@@ -259,7 +243,7 @@ void TdxNativeExcel::WriteText(std::string_view utf8) {
     ensureOpen();
     std::string_view bytes = encoded(utf8);
     BiffRecordWriter w(stream_);
-    cellHead(w, kLabel);
+    cellHead(w, kLabel2);
     w.u8(static_cast<std::uint8_t>(bytes.size()));
     w.bytes(bytes);
     w.end();
@@ -269,7 +253,7 @@ void TdxNativeExcel::WriteText(std::string_view utf8) {
 void TdxNativeExcel::WriteBoolean(bool value) {
     ensureOpen();
     BiffRecordWriter w(stream_);
-    cellHead(w, kBoolErr);
+    cellHead(w, kBoolErr2);
     w.u8(value ? 1 : 0);
     w.u8(0);
     w.end();
@@ -279,7 +263,7 @@ void TdxNativeExcel::WriteBoolean(bool value) {
 void TdxNativeExcel::WriteError(TdxExcelErrorCode code) {
     ensureOpen();
     BiffRecordWriter w(stream_);
-    cellHead(w, kBoolErr);
+    cellHead(w, kBoolErr2);
     w.u8(static_cast<std::uint8_t>(code));
     w.u8(1);
     w.end();
@@ -340,7 +324,11 @@ void TdxNativeExcel::takeBytes(std::string& out) {
 }
 
 void TdxNativeExcel::Save() const {
-    writeFileAtomically(fileName_, stream_);
+    try {
+        writeFileAtomically(fileName_, stream_);
+    } catch (const FileError& e) {
+        throw ExportError(e.what());
+    }
 }
 
 }  // namespace quarnel

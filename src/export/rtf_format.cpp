@@ -2,7 +2,7 @@
 #include "export/rtf_format.h"
 
 #include "core/encoding.h"
-#include "report/rtf_text.h"
+#include "core/rtf_text.h"
 
 namespace quarnel {
 namespace {

@@ -1,9 +1,9 @@
 // Word and RTF output (the same document): font and colour tables, margins,
 // the fixed style sheet, one table row per record. Texts are escaped as the
 // report engine escapes them.
+#include "core/rtf_text.h"
 #include "export/format_writers.h"
 #include "export/rtf_format.h"
-#include "report/rtf_text.h"
 
 namespace quarnel {
 namespace {

@@ -1,9 +1,9 @@
 // Default handling of pictures and inserted documents.
 #include "report/document_inserts.h"
 
+#include "core/rtf_text.h"
 #include "report/picture/picture_renderer.h"
 #include "report/rtf_insert/insert_document.h"
-#include "report/rtf_text.h"
 #include "report/run_context.h"
 
 namespace quarnel {

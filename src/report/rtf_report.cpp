@@ -1,6 +1,7 @@
 // The report component's entry points and its run: preparation, the three
 // passes and the clean-up.
 #include "report/rtf_report.h"
+#include "core/atomic_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -168,10 +169,6 @@ void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
     run.reader.load(InFile);
     if (run.reader.buffer().compare(0, 5, "{\\rtf") != 0)
         throw EBadRtfFormat("Template is not RTF file.");
-    if (!stream) {
-        std::error_code ec;
-        if (std::filesystem::exists(OutFile, ec)) std::filesystem::remove(OutFile, ec);
-    }
     run.stream.writeStart(run.reader.position());
     TemplateCompiler(run).compile();
     // Pass 2.
@@ -186,11 +183,23 @@ void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
         if (!*stream) throw EIOError("Can't write report results to the stream");
         return;
     }
-    std::ofstream out(OutFile, std::ios::binary | std::ios::trunc);
+    // The old document stays as it was until the new one is whole.
+    std::unique_ptr<AtomicFile> target;
+    try {
+        target = std::make_unique<AtomicFile>(OutFile);
+    } catch (const FileError&) {
+        throw EIOError("Cannot create file \"" + OutFile + "\"");
+    }
+    std::ofstream out(target->temporaryPath(), std::ios::binary | std::ios::trunc);
     if (!out) throw EIOError("Cannot create file \"" + OutFile + "\"");
     assemble(run, out);
     out.close();
     if (!out) throw EIOError("Cannot write file \"" + OutFile + "\"");
+    try {
+        target->commit();
+    } catch (const FileError&) {
+        throw EIOError("Cannot write file \"" + OutFile + "\"");
+    }
 }
 
 }  // namespace quarnel

@@ -1,5 +1,5 @@
-// The desktop's "open" action: runs $QUARNEL_OPEN (default xdg-open) on a file
-// and answers with the shell's result codes (above 32 is success).
+// The desktop's "open" action on a file (core/desktop_opener.h), started
+// detached, answering with the shell's result codes (above 32 is success).
 #pragma once
 
 #include <string>

@@ -7,13 +7,6 @@ namespace quarnel {
 // Own symbol names, so that other layers may keep helpers of the same name.
 inline namespace report_text {
 
-std::string_view trimmed(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return text.substr(b, e - b);
-}
-
 std::string asciiUpper(std::string_view text) {
     std::string out(text);
     for (auto& c : out)

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_util.h"
+
 namespace quarnel {
 // Own symbol names, so that other layers may keep helpers of the same name.
 inline namespace report_text {
 
-std::string_view trimmed(std::string_view text);
 // Upper-cases ASCII letters and, through core, other letters too.
 std::string upperText(std::string_view text);
 std::string asciiUpper(std::string_view text);

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/rtf_text.h"
 #include "report/quotes.h"
 #include "report/report_errors.h"
 #include "report/rtf_report.h"
-#include "report/rtf_text.h"
 #include "report/text_util.h"
 
 namespace quarnel {

@@ -2,29 +2,18 @@
 #include "workbench/print_service.h"
 
 #include "core/error.h"
+#include "core/home_folders.h"
 #include "data/sql_parameters.h"
 #include "workbench/printing.h"
 #include "workbench/report_component.h"
+#include "workbench/saved_query.h"
 #include "workbench/shared_connection.h"
 
 namespace quarnel {
 
-namespace {
-
-void locateOrFail(CatalogRowSet& rows, const char* field, const std::string& name,
-                  const std::string& what) {
-    if (!rows.locate(field, Value(name))) throw Error(what + " non trovato: " + name);
-}
-
-}  // namespace
-
 PrintTarget findPrintTarget(Catalog& catalog, const std::string& group, const std::string& database,
                             const std::string& query, const std::string& model) {
-    catalog.openDatabases(group);
-    if (catalog.qfiles().isEmpty()) throw Error("Gruppo non trovato: " + group);
-    locateOrFail(catalog.qfiles(), "query_name", database, "Database");
-    catalog.openQueriesOfCurrentDatabase();
-    locateOrFail(catalog.qquery(), "query_name", query, "Query");
+    const SavedQuery saved = findSavedQuery(catalog, group, database, query);
     catalog.openModelsOfCurrentQuery();
     CatalogRowSet& models = catalog.qmodel();
     if (!model.empty())
@@ -32,8 +21,8 @@ PrintTarget findPrintTarget(Catalog& catalog, const std::string& group, const st
     else
         models.first();
     PrintTarget target;
-    target.connection = catalog.qfiles().text("ado_conn");
-    target.sql = catalog.qquery().text("query");
+    target.connection = saved.connection;
+    target.sql = saved.sql;
     // With no print model the engine reports the empty template name itself.
     target.modelName = models.text("model_name");
     target.templateFile = models.text("model_filename");
@@ -53,7 +42,7 @@ std::string printTarget(const PrintTarget& target, const std::vector<Parameter>&
     TRwRTF report;
     configureReport(report);
     report.setFormatSettings(settings);
-    const std::string folder = (home / "temp").string() + "/";
+    const std::string folder = tempFolder(home).string() + "/";
     return printWithTemplate(report, target.templateFile, folder, target.modelName + "_",
                              *run.dataset, show);
 }

@@ -1,5 +1,6 @@
 // Copying a query's SQL and design out to the builder and back.
 #include "workbench/query_round_trip.h"
+#include "core/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,14 +51,7 @@ void writeTextLines(const std::filesystem::path& file, const std::string& text) 
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
-    errno = 0;
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (!stream || !stream.write(out.data(), static_cast<std::streamsize>(out.size())) ||
-        !stream.flush()) {
-        const int reason = errno;
-        throw Error("Impossibile creare il file " + file.string() + ": " +
-                    (reason ? std::strerror(reason) : "errore di scrittura"));
-    }
+    writeFileAtomically(file.string(), out);
 }
 
 QueryRoundTrip::QueryRoundTrip(Catalog& catalog, SharedConnection& data, std::filesystem::path home)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/home_folders.h"
 #include "data/catalog/catalog.h"
 #include "workbench/shared_connection.h"
 
@@ -30,8 +31,8 @@ public:
     void setDesignRun(DesignRun run) { run_ = std::move(run); }
     // The query row being designed (qquery).
     CatalogRowSet& queries() { return catalog_.qquery(); }
-    std::filesystem::path structureFile() const { return home_ / "temp" / "temp.qrn"; }
-    std::filesystem::path sqlFile() const { return home_ / "temp" / "temp.sql"; }
+    std::filesystem::path structureFile() const { return tempFolder(home_) / "temp.qrn"; }
+    std::filesystem::path sqlFile() const { return tempFolder(home_) / "temp.sql"; }
 
     // Adding a query, up to its dialog: the shared connection on the current
     // database, then a new row named "Nuova query" for that database.

@@ -1,11 +1,9 @@
 // Addresses of the maker's web pages and opening them in the browser.
 #include "workbench/web_pages.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <cstdlib>
 
+#include "core/desktop_opener.h"
 #include "core/error.h"
 
 namespace quarnel {
@@ -32,10 +30,8 @@ std::string supportPageUrl() {
 }
 
 void openWebPage(const std::string& url) {
-    const std::string opener = environment("QUARNEL_OPEN", "xdg-open");
-    if (!QProcess::startDetached(QString::fromStdString(opener),
-                                 QStringList{QString::fromStdString(url)}))
-        throw Error("Impossibile avviare \"" + opener + "\" per aprire " + url);
+    if (openWithDesktop(url) != OpenResult::Started)
+        throw Error("Impossibile avviare \"" + desktopOpener() + "\" per aprire " + url);
 }
 
 }  // namespace quarnel

@@ -59,7 +59,7 @@ TEST_F(PrintCommandTest, PrintsThePathOfTheFilledDocumentAndOpensItOnRequest) {
         homeOption + " print Demo Vendite 'Clienti di' --model elenco --show --param citta=Napoli",
         "QUARNEL_OPEN='" + recorder.string() + "'");
     ASSERT_EQ(shown.status, 0) << shown.out;
-    EXPECT_EQ(test::readFile(home.path() / "opened.log"), shown.out);
+    EXPECT_EQ(test::readOpenedLog(home.path()), shown.out);
 }
 
 TEST_F(PrintCommandTest, FailuresAndUsageErrorsHaveTheirExitStatus) {

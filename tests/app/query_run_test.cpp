@@ -284,7 +284,7 @@ TEST_F(PrintTest, TheShownDocumentGoesToTheShellOpenCommand) {
     const PrintTarget target = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "elenco");
     const std::string document = printTarget(target, {}, home.path(), FormatSettings::c(), true);
     unsetenv("QUARNEL_OPEN");
-    EXPECT_EQ(test::readFile(home.path() / "opened.log"), document + "\n");
+    EXPECT_EQ(test::readOpenedLog(home.path()), document + "\n");
 }
 
 TEST_F(PrintTest, FailuresNameWhatIsMissing) {

@@ -4,10 +4,13 @@
 
 #include <sqlite3.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/error.h"
 #include "data/catalog/catalog.h"
@@ -98,6 +101,19 @@ inline std::string readDocument(const std::filesystem::path& file) {
 
 // A script that appends every file it is asked to open to a log: the
 // shell-open command of the tests.
+// The opener runs detached: its log is read once it holds a whole line per
+// document it was asked to open (or after about ten seconds, for the failure).
+inline std::string readOpenedLog(const std::filesystem::path& dir, std::size_t documents = 1) {
+    std::string text;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        text = readFile(dir / "opened.log");
+        if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= documents)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
+}
+
 inline std::filesystem::path writeOpenRecorder(const std::filesystem::path& dir) {
     const std::filesystem::path script = dir / "open-recorder.sh";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \""

@@ -473,8 +473,13 @@ private slots:
         bench->console->RxSpeedButton2Click();
         const std::string second = bench->console->lastDocument();
         QVERIFY(second != first);
-        QCOMPARE(QString::fromStdString(test::readFile(home->path() / "opened.log")),
-                 QString::fromStdString(first + "\n" + second + "\n"));
+        // Two detached openers: either may log first.
+        QStringList opened = QString::fromStdString(test::readOpenedLog(home->path(), 2))
+                                 .split('\n', Qt::SkipEmptyParts);
+        opened.sort();
+        QStringList expected{QString::fromStdString(first), QString::fromStdString(second)};
+        expected.sort();
+        QCOMPARE(opened, expected);
 
         bench->console->OpenRTF = [] { return QString(); };  // cancelled: nothing
         bench->console->RxSpeedButton2Click();

@@ -62,6 +62,19 @@ protected:
                 "(2, 'Verdi \"Gino\"', -3, NULL), (3, 'Ωμέγα', 0.25, '2000-02-29');");
     }
     std::string connection() const { return "'Provider=SQLite;Data Source=" + db_.string() + "'"; }
+    // A program home with an empty catalogue.
+    fs::path makeHome() const {
+        fs::path home = folder_.path() / "home";
+        fs::create_directories(home / "temp");
+        execSql(home / "data.db",
+                "CREATE TABLE manager (id INTEGER PRIMARY KEY AUTOINCREMENT, query_list_name "
+                "TEXT, query_name TEXT, ado_conn TEXT, attivo BOOLEAN);"
+                "CREATE TABLE query (id INTEGER PRIMARY KEY AUTOINCREMENT, id_manager INTEGER, "
+                "query_name TEXT, query TEXT, query_struct TEXT);"
+                "CREATE TABLE printmodel (id INTEGER PRIMARY KEY AUTOINCREMENT, id_query "
+                "INTEGER, model_name TEXT, model_filename TEXT);");
+        return home;
+    }
 
     testing::ScratchFolder folder_;
     fs::path db_;
@@ -152,15 +165,7 @@ TEST_F(QuarnelCli, FailuresExitWithTheMessageAndLeaveNoFile) {
 }
 
 TEST_F(QuarnelCli, RunsASavedQueryOfTheCatalogue) {
-    fs::path home = folder_.path() / "home";
-    fs::create_directories(home / "temp");
-    execSql(home / "data.db",
-            "CREATE TABLE manager (id INTEGER PRIMARY KEY AUTOINCREMENT, query_list_name TEXT, "
-            "query_name TEXT, ado_conn TEXT, attivo BOOLEAN);"
-            "CREATE TABLE query (id INTEGER PRIMARY KEY AUTOINCREMENT, id_manager INTEGER, "
-            "query_name TEXT, query TEXT, query_struct TEXT);"
-            "CREATE TABLE printmodel (id INTEGER PRIMARY KEY AUTOINCREMENT, id_query INTEGER, "
-            "model_name TEXT, model_filename TEXT);");
+    fs::path home = makeHome();
     std::string insert =
         "INSERT INTO manager VALUES (1, 'Vendite', 'Clienti', 'Provider=SQLite;Data Source=" +
         db_.string() +
@@ -185,6 +190,33 @@ TEST_F(QuarnelCli, RunsASavedQueryOfTheCatalogue) {
     EXPECT_NE(lastLine(run.err).find("Mancante"), std::string::npos);
     run = quarnel(common + "Saldi --format xlsx", folder_.path());
     EXPECT_EQ(run.status, 2);
+}
+
+TEST_F(QuarnelCli, UnattendedRunsTakeOptionsAnywhereParametersAndAPipe) {
+    fs::path home = makeHome();
+    std::string insert =
+        "INSERT INTO manager VALUES (1, 'Vendite', 'Clienti', 'Provider=SQLite;Data Source=" +
+        db_.string() +
+        "', 1); INSERT INTO query VALUES (1, 1, 'Saldo di', 'SELECT nome, saldo FROM clienti "
+        "WHERE id = :numero', '');";
+    execSql(home / "data.db", insert.c_str());
+
+    // Common options after the command, a parameter, and the CSV on standard output.
+    const std::string run = "run Vendite Clienti 'Saldo di' --format csv --out - --home '" +
+                            home.string() + "' --locale it-IT";
+    CliRun piped = quarnel(run + " --param numero=1", folder_.path());
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "nome,saldo\r\n\"Rossi, Mario\",\"12,5\"\r\n");
+
+    CliRun missing = quarnel(run, folder_.path());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(lastLine(missing.err).find(":numero"), std::string::npos) << missing.err;
+
+    CliRun exported = quarnel("export --format csv --out - --connection " + connection() +
+                                  " --sql 'SELECT nome FROM clienti WHERE id = :n' --param n=3",
+                              folder_.path());
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "nome\r\nΩμέγα\r\n");
 }
 
 TEST(QuarnelCliPostgres, ExportsFromTheTestServer) {

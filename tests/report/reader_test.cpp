@@ -1,10 +1,10 @@
 // The template reader, the tag splitter, RTF escaping and the command stream.
 #include <gtest/gtest.h>
 
+#include "core/rtf_text.h"
 #include "report/command_stream.h"
 #include "report/header_tables.h"
 #include "report/report_errors.h"
-#include "report/rtf_text.h"
 #include "report/tag_splitter.h"
 #include "report/template_reader.h"
 

@@ -1,4 +1,7 @@
 // Template execution: entry points, passes, failures and the document's header.
+#include <chrono>
+#include <thread>
+
 #include "report/report_errors.h"
 #include "report_fixture.h"
 
@@ -40,7 +43,7 @@ TEST_F(RunTest, DefaultCharsetFollowsTheTemplateCodePage) {
     EXPECT_NE(readFile(report.OutFile).find("\\fcharset186 "), std::string::npos);
 }
 
-TEST_F(RunTest, FailedRunKeepsOrRemovesTheOutput) {
+TEST_F(RunTest, FailedRunKeepsTheOldDocumentAndLeavesNoTemporaryFile) {
     writeFile(report.OutFile, "old");
     writeFile(report.InFile, "{\\RTF1}");
     EXPECT_THROW(report.Execute({}), EBadRtfFormat);
@@ -48,7 +51,10 @@ TEST_F(RunTest, FailedRunKeepsOrRemovesTheOutput) {
     EXPECT_EQ(report.LastError(), "Template is not RTF file.");
     writeFile(report.InFile, doc("\\\\IF(1=1)\\\\"));
     EXPECT_THROW(report.Execute({}), EIllegalIFUse);
-    EXPECT_FALSE(std::filesystem::exists(report.OutFile));
+    EXPECT_EQ(readFile(report.OutFile), "old");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(report.OutFile).parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
     report.InFile = path("missing.rtf");
     EXPECT_THROW(report.Execute({}), EIOError);
     EXPECT_EQ(report.LastError(), "Can't read report template from file: " + report.InFile);
@@ -63,7 +69,13 @@ TEST_F(RunTest, ShowOpensTheDocumentAndStreamsRewind) {
     report.OnFinished = [&] { ++finished; };
     writeFile(report.InFile, doc("x"));
     report.ExecuteAndShow({}, 5);
-    EXPECT_EQ(readFile(path("opened.txt")), report.OutFile + "\n");
+    // The opener runs detached: its line is read once it is there.
+    std::string opened;
+    for (int attempt = 0; attempt < 1000 && opened.find('\n') == std::string::npos; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::filesystem::exists(path("opened.txt"))) opened = readFile(path("opened.txt"));
+    }
+    EXPECT_EQ(opened, report.OutFile + "\n");
     EXPECT_EQ(finished, 1);
     ::setenv("QUARNEL_OPEN", "/no/such/opener", 1);
     try {

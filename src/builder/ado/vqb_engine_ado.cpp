@@ -1,5 +1,6 @@
 // The ADO engine's result query and its export.
 #include "builder/ado/vqb_engine_ado.h"
+#include "core/atomic_file.h"
 
 #include <fstream>
 
@@ -74,12 +75,15 @@ void TVQBEngineADO::ExportResultData() {
     const auto path =
         ask->chooseSaveFile("XML files (*.xml)|*.xml", "Save query results data to external table");
     if (!path) return;
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    if (!file) throw Error("Impossibile creare il file " + *path + ".");
-    const auto bookmark = result_->bookmark();
-    writeAdoXml(*result_, file);
-    if (result_->bookmarkValid(bookmark)) result_->gotoBookmark(bookmark);
-    if (!file.flush()) throw Error("Impossibile scrivere il file " + *path + ".");
+    AtomicFile target(*path);
+    {
+        std::ofstream file(target.temporaryPath(), std::ios::binary | std::ios::trunc);
+        const auto bookmark = result_->bookmark();
+        writeAdoXml(*result_, file);
+        if (result_->bookmarkValid(bookmark)) result_->gotoBookmark(bookmark);
+        if (!file.flush()) throw FileError("Impossibile scrivere il file \"" + *path + "\".");
+    }
+    target.commit();
 }
 
 }  // namespace quarnel

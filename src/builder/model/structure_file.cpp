@@ -2,6 +2,7 @@
 // that cannot be used is left out and named in one message at the end, and
 // the design that remains is always consistent.
 #include "builder/model/structure_file.h"
+#include "core/atomic_file.h"
 
 #include <array>
 #include <charconv>
@@ -289,11 +290,7 @@ std::string structureText(const QueryDesign& design) {
 }
 
 void QueryDesign::SaveStructure(const std::string& path) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    const std::string text = structureText(*this);
-    if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-        !file.flush())
-        throw Error("Impossibile creare il file " + path + ".");
+    writeFileAtomically(path, structureText(*this));
 }
 
 bool QueryDesign::LoadStructure(const std::string& path) {

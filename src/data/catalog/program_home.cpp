@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "core/home_folders.h"
 
 namespace quarnel {
 
@@ -49,7 +50,7 @@ std::filesystem::path findProgramHome(const ProgramHomeSources& sources) {
         throw Error("Impossibile trovare la cartella del programma: HOME non è impostata.");
     const std::filesystem::path home = base / "quarnel";
     std::error_code ec;
-    std::filesystem::create_directories(home / "temp", ec);
+    std::filesystem::create_directories(tempFolder(home), ec);
     if (ec)
         throw Error("Impossibile creare la cartella del programma " + home.string() + ": " +
                     ec.message());

@@ -5,9 +5,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
-#include <QProcessEnvironment>
 
+#include "core/desktop_opener.h"
 #include "export/custom_export.h"
 #include "export/export_error.h"
 #include "export/ui/export_progress_window.h"
@@ -53,9 +52,9 @@ void ExportDialogServices::copyToClipboard(const QString& text) {
 }
 
 void ExportDialogServices::openDocument(const QString& path) {
-    QString opener = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QUARNEL_OPEN"),
-                                                                    QStringLiteral("xdg-open"));
-    QProcess::startDetached(opener, {path});
+    if (openWithDesktop(path.toStdString()) != OpenResult::Started)
+        showError(nullptr, QStringLiteral("Impossibile avviare \"%1\" per aprire %2")
+                               .arg(QString::fromStdString(desktopOpener()), path));
 }
 
 bool ShowExportDialog(TdxCustomExport& exporter, QWidget* parent, const QString& startFolder,

@@ -25,7 +25,7 @@ public:
     virtual void showError(QWidget* parent, const QString& message);
     virtual void showInformation(QWidget* parent, const QString& message);
     virtual void copyToClipboard(const QString& text);
-    // Opens a document with $QUARNEL_OPEN, else xdg-open.
+    // Opens a document with the desktop opener; a failure to start it is shown.
     virtual void openDocument(const QString& path);
 };
 

@@ -1,8 +1,8 @@
 // Inserting a value that holds an RTF document into a report.
 #include "report/rtf_insert/insert_document.h"
 
+#include "core/rtf_text.h"
 #include "report/rtf_insert/rtf_stream.h"
-#include "report/rtf_text.h"
 #include "report/run_context.h"
 
 namespace quarnel {

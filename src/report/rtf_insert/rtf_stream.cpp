@@ -1,10 +1,10 @@
 // The insertion of one RTF document into a report's output.
 #include "report/rtf_insert/rtf_stream.h"
 
+#include "core/rtf_text.h"
 #include "report/rtf_insert/fragment_tables.h"
 #include "report/rtf_insert/rtf_lexer.h"
 #include "report/rtf_insert/rtf_words.h"
-#include "report/rtf_text.h"
 
 namespace quarnel {
 

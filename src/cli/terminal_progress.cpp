@@ -1,5 +1,5 @@
 // Percentage progress on a terminal.
-#include "export/terminal_progress.h"
+#include "cli/terminal_progress.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Escaping text into RTF.
-#include "report/rtf_text.h"
+#include "core/rtf_text.h"
 
 #include <array>
 
