@@ -46,6 +46,9 @@ public:
     virtual Value toStorage(const Value& value, FieldKind kind) const;
     // Whether INSERT ... RETURNING reports generated values.
     virtual bool supportsReturning() const { return false; }
+    // Without RETURNING: the auto-number the last INSERT of this thread
+    // generated; unknown when the database cannot tell.
+    virtual Value generatedKey() { return Value(); }
 };
 
 // Opens the backend the connection string selects, without a login prompt.
