@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "data/data_error.h"
+#include "data/odbc_drivers.h"
 #include "data/qt_sql_edit_plan.h"
 #include "data/qt_sql_result.h"
 #include "data/quoting.h"
@@ -73,8 +74,12 @@ public:
             QSqlDatabase db = QSqlDatabase::addDatabase(driverName(backend_), primary_);
             if (!db.isValid()) {
                 QSqlDatabase::removeDatabase(primary_);
-                throw DataError(std::string("Driver Qt SQL non disponibile: ") +
-                                driverName(backend_));
+                std::string package = debianQtSqlPackage(driverName(backend_));
+                throw DataError(
+                    std::string("Driver Qt SQL non disponibile: ") + driverName(backend_) +
+                    (package.empty()
+                         ? std::string(".")
+                         : ". Su Debian si installa con: apt-get install " + package + "."));
             }
             configure(db, cs, choice);
         }
@@ -192,7 +197,9 @@ private:
 
     void configure(QSqlDatabase& db, const ConnectionString& cs, const ProviderChoice& choice) {
         if (backend_ == Backend::ODBC) {
-            db.setDatabaseName(toQString(odbcConnectionString(cs, choice)));
+            std::string odbc = odbcConnectionString(cs, choice);
+            requireOdbcDriver(odbc);
+            db.setDatabaseName(toQString(qtOdbcDatabaseName(odbc)));
             db.setConnectOptions(
                 QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
             return;

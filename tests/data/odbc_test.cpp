@@ -47,6 +47,17 @@ TEST_F(OdbcTest, ReadsThroughANamedDriver) {
     EXPECT_EQ(result->findField("nato")->asDateTime(), encodeDate(1970, 1, 31));
 }
 
+TEST_F(OdbcTest, ReadsThroughADataSourceName) {
+    std::ofstream(dir_ / "odbc.ini")
+        << "[quarnel-vendite]\nDriver=Quarnel SQLite3\nDatabase=" << path_ << "\n";
+    Connection connection("Provider=MSDASQL.1;DSN=quarnel-vendite;User ID=u");
+    connection.open();
+    EXPECT_EQ(connection.backend(), Backend::ODBC);
+    auto result = connection.openQuery("SELECT nome FROM clienti ORDER BY id");
+    ASSERT_EQ(result->recordCount(), 2);
+    EXPECT_EQ(result->findField("nome")->asString(), "Rossi");
+}
+
 TEST_F(OdbcTest, DriverByPathAndStatementsWithoutRows) {
     Connection connection("Driver=" + driver_ + ";Database=" + path_);
     connection.open();

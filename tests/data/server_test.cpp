@@ -13,6 +13,7 @@
 
 #include "core/datetime.h"
 #include "data/connection.h"
+#include "data/connection_string.h"
 #include "data/data_error.h"
 #include "data/query.h"
 #include "data/server_login.h"
@@ -238,6 +239,18 @@ TEST_P(ServerTest, AWrongPasswordIsRefusedAndNotShown) {
     } catch (const DataError& e) {
         EXPECT_EQ(std::string(e.what()).find("Sbagliata77"), std::string::npos) << e.what();
     }
+}
+
+// The form the MySQL OLE DB provider's users keep in their catalogues.
+TEST(MySqlProvTest, OpensTheServerNamedByLocationOnTheDatabaseNamedByDataSource) {
+    const char* server = std::getenv("QUARNEL_TEST_MYSQL");
+    if (!server || !*server) GTEST_SKIP() << "QUARNEL_TEST_MYSQL is empty: no MariaDB server";
+    ServerLogin login = serverLogin(ConnectionString::parse(server));
+    Connection connection("Provider=MySQLProv;Data Source=" + login.database +
+                          ";Location=" + login.host + ":" + std::to_string(login.port) +
+                          ";User ID=" + login.user + ";Password=" + login.password);
+    connection.open();
+    EXPECT_EQ(connection.openQuery("SELECT DATABASE()")->field(0).asString(), login.database);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerTest, ::testing::ValuesIn(serverBackends()),
