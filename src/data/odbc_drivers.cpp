@@ -34,9 +34,10 @@ private:
     SQLHENV env_ = nullptr;
 };
 
-// The first names of SQLDrivers or SQLDataSources.
-template <typename List>
-std::vector<std::string> names(List list) {
+enum class OdbcList { Drivers, DataSources };
+
+// The names SQLDrivers or SQLDataSources lists.
+std::vector<std::string> names(OdbcList which) {
     std::vector<std::string> out;
     Environment env;
     if (!env.handle()) return out;
@@ -44,8 +45,14 @@ std::vector<std::string> names(List list) {
     SQLCHAR detail[1024];
     SQLSMALLINT nameLength = 0, detailLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(list(env.handle(), direction, name, sizeof name, &nameLength, detail,
-                              sizeof detail, &detailLength))) {
+    auto fetch = [&] {
+        return which == OdbcList::Drivers
+                   ? SQLDrivers(env.handle(), direction, name, sizeof name, &nameLength, detail,
+                                sizeof detail, &detailLength)
+                   : SQLDataSources(env.handle(), direction, name, sizeof name, &nameLength, detail,
+                                    sizeof detail, &detailLength);
+    };
+    while (SQL_SUCCEEDED(fetch())) {
         out.emplace_back(reinterpret_cast<const char*>(name));
         direction = SQL_FETCH_NEXT;
     }
@@ -72,21 +79,11 @@ std::string installAdvice(const std::string& package) {
 }  // namespace
 
 std::vector<std::string> installedOdbcDrivers() {
-    return names([](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
-                    SQLSMALLINT* nameLength, SQLCHAR* detail, SQLSMALLINT detailSize,
-                    SQLSMALLINT* detailLength) {
-        return SQLDrivers(env, direction, name, nameSize, nameLength, detail, detailSize,
-                          detailLength);
-    });
+    return names(OdbcList::Drivers);
 }
 
 std::vector<std::string> odbcDataSources() {
-    return names([](SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
-                    SQLSMALLINT* nameLength, SQLCHAR* detail, SQLSMALLINT detailSize,
-                    SQLSMALLINT* detailLength) {
-        return SQLDataSources(env, direction, name, nameSize, nameLength, detail, detailSize,
-                              detailLength);
-    });
+    return names(OdbcList::DataSources);
 }
 
 std::string debianOdbcPackage(const std::string& driver) {
