@@ -3,6 +3,7 @@
 // spellings of SQL in which the engines differ.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ServerBackend {
 };
 
 const std::vector<ServerBackend>& serverBackends();
+// Test names show the label rather than the bytes.
+inline void PrintTo(const ServerBackend& backend, std::ostream* out) {
+    *out << backend.label;
+}
 // A backend of the table by label; nullptr when unknown.
 const ServerBackend* serverBackend(const std::string& label);
 
