@@ -4,6 +4,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QSqlDriver>
+#include <QVariant>
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
@@ -126,6 +128,21 @@ void requireOdbcDriver(const std::string& odbcConnection) {
         throw DataError("Origine dati ODBC non definita: \"" + dsn +
                         "\". Definirla in odbc.ini (o ~/.odbc.ini) con il suo driver.");
     }
+}
+
+bool odbcFoldsBareNamesToLower(const QSqlDatabase& db) {
+    QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "void*") != 0 &&
+                              qstrcmp(handle.typeName(), "SQLHANDLE") != 0)) {
+        return false;
+    }
+    SQLHDBC connection = *static_cast<const SQLHDBC*>(handle.constData());
+    SQLUSMALLINT folding = 0;
+    if (!connection || !SQL_SUCCEEDED(SQLGetInfo(connection, SQL_IDENTIFIER_CASE, &folding,
+                                                 sizeof folding, nullptr))) {
+        return false;
+    }
+    return folding == SQL_IC_LOWER;
 }
 
 }  // namespace quarnel

@@ -3,6 +3,7 @@
 // the driver manager's "file not found".
 #pragma once
 
+#include <QSqlDatabase>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,8 @@ std::string debianQtSqlPackage(const std::string& qtDriver);
 // Throws DataError naming the driver or data source of an ODBC connection
 // string (as given to the driver manager) that is not installed.
 void requireOdbcDriver(const std::string& odbcConnection);
+// Whether the open ODBC connection's database reads unquoted names in lower
+// case (PostgreSQL behind psqlODBC), so that names with capitals need quotes.
+bool odbcFoldsBareNamesToLower(const QSqlDatabase& db);
 
 }  // namespace quarnel

@@ -143,8 +143,8 @@ QtSqlEditPlan planNamedEdit(QSqlDatabase db, const std::vector<NamedColumnOrigin
             return readOnly("La colonna \"" + origins[i].column + "\" compare più volte");
         }
     }
-    QString table =
-        toQString(plan.target.schema.empty() ? plan.target.table
+    QString table = catalogTableName(db, plan.target.schema.empty()
+                                             ? plan.target.table
                                              : plan.target.schema + "." + plan.target.table);
     QSqlIndex key = db.primaryIndex(table);
     std::vector<std::string> keyColumns;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
@@ -216,6 +217,16 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
     }
     dataset->open();
     return dataset;
+}
+
+QString catalogTableName(const QSqlDatabase& db, const std::string& table) {
+    QString name = toQString(table);
+    // "schema.table" as the driver listed it stays as it is.
+    if (db.driverName() != QLatin1String("QODBC") || name.contains(QLatin1Char('.')) ||
+        db.driver()->isIdentifierEscaped(name, QSqlDriver::TableName)) {
+        return name;
+    }
+    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
 }
 
 QVariant toVariant(const Value& value) {

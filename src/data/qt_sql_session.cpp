@@ -117,7 +117,8 @@ public:
     }
 
     std::vector<std::string> fieldNames(const std::string& table) override {
-        QSqlRecord record = database().record(toQString(table));
+        QSqlDatabase db = database();
+        QSqlRecord record = db.record(catalogTableName(db, table));
         if (record.isEmpty()) throw DataError("Tabella inesistente: " + table);
         std::vector<std::string> out;
         for (int i = 0; i < record.count(); ++i) out.push_back(toStdString(record.fieldName(i)));
@@ -173,6 +174,10 @@ public:
         return enclose(name, '`', '`');
     }
     bool supportsReturning() const override { return backend_ == Backend::PostgreSQL; }
+    bool foldsBareNamesToLower() override {
+        if (backend_ == Backend::PostgreSQL) return true;
+        return backend_ == Backend::ODBC && odbcFoldsBareNamesToLower(database());
+    }
     Value generatedKey() override {
         if (backend_ != Backend::MySQL) return Value();
         // Kept per server connection, and each thread has its own.
