@@ -12,10 +12,14 @@ export QT_QPA_PLATFORM=offscreen
 export QUARNEL_OPEN=${QUARNEL_OPEN:-true}
 
 pgdir=$(mktemp -d /tmp/quarnel-pg.XXXXXX)
-trap './scripts/pg-test-server.sh stop "$pgdir"' EXIT
+mydir=$(mktemp -d /tmp/quarnel-my.XXXXXX)
+trap './scripts/pg-test-server.sh stop "$pgdir"; ./scripts/mariadb-test-server.sh stop "$mydir"' EXIT
 QUARNEL_TEST_PG=$(./scripts/pg-test-server.sh start "$pgdir")
 export QUARNEL_TEST_PG
 if [ -z "$QUARNEL_TEST_PG" ]; then echo "test.sh: no PostgreSQL server could be started; its tests will be skipped" >&2; fi
+QUARNEL_TEST_MYSQL=$(./scripts/mariadb-test-server.sh start "$mydir")
+export QUARNEL_TEST_MYSQL
+if [ -z "$QUARNEL_TEST_MYSQL" ]; then echo "test.sh: no MariaDB server could be started; its tests will be skipped" >&2; fi
 
 cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/main -j "$jobs"

@@ -163,4 +163,11 @@ DeclaredKind kindFromTypeName(std::string_view typeName) {
     return result;
 }
 
+std::string scaleDisplayFormat(FieldKind kind, int scale) {
+    constexpr int kWidestScale = 30;
+    if ((kind != FieldKind::BCD && kind != FieldKind::FmtBCD) || scale <= 0 || scale > kWidestScale)
+        return {};
+    return "0." + std::string(static_cast<std::size_t>(scale), '0');
+}
+
 }  // namespace quarnel

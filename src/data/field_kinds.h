@@ -2,6 +2,7 @@
 // "BOOLEAN", "MEMO", "NUMERIC(10,2)", ...).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/dataset.h"
@@ -14,5 +15,9 @@ struct DeclaredKind {
 };
 
 DeclaredKind kindFromTypeName(std::string_view typeName);
+
+// The display format that keeps a decimal column's scale ("0.00" for
+// DECIMAL(10,2): 10.50 shows as 10,50, not 10,5); empty for other columns.
+std::string scaleDisplayFormat(FieldKind kind, int scale);
 
 }  // namespace quarnel

@@ -60,14 +60,7 @@ QString cleanName(QString name) {
 
 std::vector<PgColumnOrigin> postgresColumnOrigins(const QSqlQuery& query) {
     std::vector<PgColumnOrigin> origins;
-    const QSqlResult* result = query.result();
-    QVariant handle = result ? result->handle() : QVariant();
-    // Qt registers the handle under the struct's own name.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_result*") != 0 &&
-                              qstrcmp(handle.typeName(), "PGresult*") != 0)) {
-        return origins;
-    }
-    const PGresult* pg = *static_cast<PGresult* const*>(handle.constData());
+    const PGresult* pg = driverHandle<PGresult*>(query, {"pg_result*", "PGresult*"});
     if (!pg) return origins;
     for (int i = 0; i < PQnfields(pg); ++i) {
         Oid table = PQftable(pg, i);
@@ -125,34 +118,38 @@ QtSqlEditPlan planPostgresEdit(QSqlDatabase db, const std::vector<PgColumnOrigin
     return withKey(std::move(plan), keyColumns);
 }
 
-QtSqlEditPlan planQtSqlEdit(QSqlDatabase db, const QSqlRecord& record,
+QtSqlEditPlan planNamedEdit(QSqlDatabase db, const std::vector<NamedColumnOrigin>& origins,
                             const std::vector<FieldKind>& kinds) {
-    if (record.isEmpty()) return readOnly("Il risultato non ha colonne");
-    QString table = cleanName(record.field(0).tableName());
-    if (table.isEmpty()) {
+    if (origins.empty() || origins.size() != kinds.size()) {
         return readOnly("Il database non indica la tabella di origine delle colonne");
     }
-    QSqlRecord tableRecord = db.record(table);
-    QtSqlEditPlan plan;
-    plan.target.table = toStdString(table);
-    for (int i = 0; i < record.count(); ++i) {
-        QSqlField field = record.field(i);
-        if (cleanName(field.tableName()) != table) {
+    const NamedColumnOrigin& first = origins.front();
+    for (const NamedColumnOrigin& origin : origins) {
+        if (origin.table.empty() || origin.column.empty()) {
+            return readOnly("Una colonna non proviene da una tabella");
+        }
+        // The same table twice under two aliases is two tables.
+        if (origin.table != first.table || origin.schema != first.schema ||
+            origin.alias != first.alias) {
             return readOnly("Le colonne provengono da più tabelle");
         }
-        int column = tableRecord.indexOf(field.name());
-        if (column < 0) {
-            return readOnly("La colonna \"" + toStdString(field.name()) +
-                            "\" non è una colonna della tabella");
-        }
-        std::string name = toStdString(tableRecord.fieldName(column));
-        if (!addColumn(plan, name, kinds[i])) {
-            return readOnly("La colonna \"" + name + "\" compare più volte");
+    }
+    QtSqlEditPlan plan;
+    plan.target.table = first.table;
+    // The schema is named only when the table is not in the connection's own database.
+    if (first.schema != toStdString(db.databaseName())) plan.target.schema = first.schema;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        if (!addColumn(plan, origins[i].column, kinds[i])) {
+            return readOnly("La colonna \"" + origins[i].column + "\" compare più volte");
         }
     }
+    QString table = catalogTableName(db, plan.target.schema.empty()
+                                             ? plan.target.table
+                                             : plan.target.schema + "." + plan.target.table);
     QSqlIndex key = db.primaryIndex(table);
     std::vector<std::string> keyColumns;
-    for (int k = 0; k < key.count(); ++k) keyColumns.push_back(toStdString(key.fieldName(k)));
+    for (int k = 0; k < key.count(); ++k)
+        keyColumns.push_back(toStdString(cleanName(key.fieldName(k))));
     return withKey(std::move(plan), keyColumns);
 }
 

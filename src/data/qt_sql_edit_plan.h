@@ -1,7 +1,6 @@
 // Whether a Qt SQL result can be written back: every column from one base
-// table whose primary key is among them. PostgreSQL tells the true origin of
-// each column; other drivers give at most the table, and a column counts when
-// its name is one of that table's columns.
+// table whose primary key is among them, as the driver reports each column's
+// base table and column.
 #pragma once
 
 #include <QSqlDatabase>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/named_origins.h"
 #include "data/row_writer.h"
 
 namespace quarnel {
@@ -30,7 +30,8 @@ std::vector<PgColumnOrigin> postgresColumnOrigins(const QSqlQuery& query);
 
 QtSqlEditPlan planPostgresEdit(QSqlDatabase db, const std::vector<PgColumnOrigin>& origins,
                                const std::vector<FieldKind>& kinds);
-QtSqlEditPlan planQtSqlEdit(QSqlDatabase db, const QSqlRecord& record,
+// MySQL and ODBC: from the base table and column names the driver reports.
+QtSqlEditPlan planNamedEdit(QSqlDatabase db, const std::vector<NamedColumnOrigin>& origins,
                             const std::vector<FieldKind>& kinds);
 
 }  // namespace quarnel

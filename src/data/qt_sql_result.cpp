@@ -4,12 +4,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
 #include <cmath>
 
 #include "core/datetime.h"
+#include "data/field_kinds.h"
 #include "data/read_progress.h"
 #include "data/sqlite_result.h"
 
@@ -24,7 +26,19 @@ constexpr int kPgText = 25, kPgNumeric = 1700, kPgMoney = 790, kPgUuid = 2950, k
 constexpr int kOdbcLongVarchar = -1, kOdbcWLongVarchar = -10, kOdbcNumeric = 2, kOdbcDecimal = 3,
               kOdbcBit = -7, kOdbcGuid = -11, kOdbcChar = 1;
 // MySQL field types.
-constexpr int kMySqlNewDecimal = 246, kMySqlDecimal = 0;
+constexpr int kMySqlNewDecimal = 246, kMySqlDecimal = 0, kMySqlTiny = 1, kMySqlBit = 16,
+              kMySqlTinyBlob = 249, kMySqlBlob = 252;
+
+// MySQL has no boolean type: BOOL is TINYINT(1), and BIT(1) a single bit.
+FieldKind mySqlKind(const QSqlField& field, FieldKind fallback) {
+    int type = field.typeID();
+    if (type == kMySqlNewDecimal || type == kMySqlDecimal) return FieldKind::BCD;
+    if ((type == kMySqlTiny || type == kMySqlBit) && field.length() == 1) return FieldKind::Boolean;
+    // TEXT columns come as the BLOB types with a character set.
+    if (type >= kMySqlTinyBlob && type <= kMySqlBlob && fallback == FieldKind::String)
+        return FieldKind::Memo;
+    return fallback;
+}
 
 FieldKind nativeKind(Backend backend, int type, FieldKind fallback) {
     switch (backend) {
@@ -43,9 +57,6 @@ FieldKind nativeKind(Backend backend, int type, FieldKind fallback) {
             if (type == kOdbcBit) return FieldKind::Boolean;
             if (type == kOdbcGuid) return FieldKind::Guid;
             if (type == kOdbcChar) return FieldKind::FixedChar;
-            break;
-        case Backend::MySQL:
-            if (type == kMySqlNewDecimal || type == kMySqlDecimal) return FieldKind::BCD;
             break;
         default:
             break;
@@ -105,8 +116,24 @@ DateTime fromQDateTime(const QDateTime& when) {
     return DateTime(date.days < 0 ? date.days - time.days : date.days + time.days);
 }
 
+// A boolean column read as a number, a text or MySQL's BIT byte.
+bool storeBoolean(ResultDataset& dataset, int column, const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return dataset.setBoolean(column, v.toBool()), true;
+    QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    if (text.size() == 1 && (text[0] == '\0' || text[0] == '\1'))
+        return dataset.setBoolean(column, text[0] == '\1'), true;
+    for (const char* yes : {"1", "t", "true", "-1"}) {
+        if (text == yes) return dataset.setBoolean(column, true), true;
+    }
+    for (const char* no : {"0", "f", "false"}) {
+        if (text == no) return dataset.setBoolean(column, false), true;
+    }
+    return false;
+}
+
 void storeVariant(ResultDataset& dataset, int column, const QVariant& v, FieldKind kind) {
     if (v.isNull()) return dataset.setNull(column);
+    if (kind == FieldKind::Boolean && storeBoolean(dataset, column, v)) return;
     switch (v.typeId()) {
         case QMetaType::Bool:
             return dataset.setBoolean(column, v.toBool());
@@ -147,10 +174,6 @@ void storeVariant(ResultDataset& dataset, int column, const QVariant& v, FieldKi
         double number = v.toString().toDouble(&ok);
         if (ok) return dataset.setNumber(column, number);
     }
-    if (kind == FieldKind::Boolean) {
-        if (view == "t" || view == "true" || view == "1") return dataset.setBoolean(column, true);
-        if (view == "f" || view == "false" || view == "0") return dataset.setBoolean(column, false);
-    }
     dataset.setText(column, view);
 }
 
@@ -159,11 +182,15 @@ void storeVariant(ResultDataset& dataset, int column, const QVariant& v, FieldKi
 FieldDef qtFieldDef(const QSqlField& field, Backend backend) {
     FieldDef def;
     def.name = toStdString(field.name());
-    def.kind = nativeKind(backend, field.typeID(), kindOfMetaType(field.metaType().id()));
+    FieldKind general = kindOfMetaType(field.metaType().id());
+    def.kind = backend == Backend::MySQL ? mySqlKind(field, general)
+                                         : nativeKind(backend, field.typeID(), general);
     if (isTextKind(def.kind) && field.length() > 0 && field.length() < 65536) {
         def.size = field.length();
     } else if (def.kind == FieldKind::BCD && field.precision() > 0) {
+        // Qt's precision is the scale (digits after the point).
         def.size = field.precision();
+        def.displayFormat = scaleDisplayFormat(def.kind, def.size);
     }
     return def;
 }
@@ -190,6 +217,16 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
     }
     dataset->open();
     return dataset;
+}
+
+QString catalogTableName(const QSqlDatabase& db, const std::string& table) {
+    QString name = toQString(table);
+    // "schema.table" as the driver listed it stays as it is.
+    if (db.driverName() != QLatin1String("QODBC") || name.contains(QLatin1Char('.')) ||
+        db.driver()->isIdentifierEscaped(name, QSqlDriver::TableName)) {
+        return name;
+    }
+    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
 }
 
 QVariant toVariant(const Value& value) {

@@ -1,6 +1,7 @@
 // Reading a Qt SQL result into a result dataset, and our values as QVariants.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
@@ -24,6 +25,10 @@ QVariant toVariant(const Value& value);
 inline QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+// A table name as Qt's catalogue calls must get it: Qt folds an unquoted
+// name to the case the ODBC driver stores, so ODBC names go quoted.
+QString catalogTableName(const QSqlDatabase& db, const std::string& table);
+
 inline std::string toStdString(const QString& text) {
     return text.toUtf8().toStdString();
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "data/data_error.h"
+#include "data/odbc_drivers.h"
 #include "data/qt_sql_edit_plan.h"
 #include "data/qt_sql_result.h"
 #include "data/quoting.h"
@@ -73,8 +74,12 @@ public:
             QSqlDatabase db = QSqlDatabase::addDatabase(driverName(backend_), primary_);
             if (!db.isValid()) {
                 QSqlDatabase::removeDatabase(primary_);
-                throw DataError(std::string("Driver Qt SQL non disponibile: ") +
-                                driverName(backend_));
+                std::string package = debianQtSqlPackage(driverName(backend_));
+                throw DataError(
+                    std::string("Driver Qt SQL non disponibile: ") + driverName(backend_) +
+                    (package.empty()
+                         ? std::string(".")
+                         : ". Su Debian si installa con: apt-get install " + package + "."));
             }
             configure(db, cs, choice);
         }
@@ -100,7 +105,7 @@ public:
         QSqlDatabase db = database();
         QStringList names = db.tables(QSql::Tables);
         names += db.tables(QSql::Views);
-        if (systemTables) names += db.tables(QSql::SystemTables);
+        if (systemTables) names += systemTableNames(db);
         names.removeDuplicates();
         std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             int c = a.compare(b, Qt::CaseInsensitive);
@@ -112,7 +117,8 @@ public:
     }
 
     std::vector<std::string> fieldNames(const std::string& table) override {
-        QSqlRecord record = database().record(toQString(table));
+        QSqlDatabase db = database();
+        QSqlRecord record = db.record(catalogTableName(db, table));
         if (record.isEmpty()) throw DataError("Tabella inesistente: " + table);
         std::vector<std::string> out;
         for (int i = 0; i < record.count(); ++i) out.push_back(toStdString(record.fieldName(i)));
@@ -129,18 +135,23 @@ public:
                                              const std::string& datasetName) override {
         QSqlQuery query = run(sql, params);
         if (!query.isSelect()) throw NoResultSetError();
-        // PostgreSQL reports where columns come from only before the rows are read.
-        std::vector<PgColumnOrigin> origins;
-        if (backend_ == Backend::PostgreSQL) origins = postgresColumnOrigins(query);
-        QSqlRecord record = query.record();
+        // Drivers report where columns come from only before the rows are read.
+        std::vector<PgColumnOrigin> pgOrigins;
+        std::vector<NamedColumnOrigin> origins;
+        if (backend_ == Backend::PostgreSQL) {
+            pgOrigins = postgresColumnOrigins(query);
+        } else {
+            origins =
+                backend_ == Backend::MySQL ? mySqlColumnOrigins(query) : odbcColumnOrigins(query);
+        }
         auto dataset = readQtSqlResult(query, backend_, datasetName);
         if (query.lastError().isValid()) throw DataError(errorText(query.lastError()));
         query.finish();
         std::vector<FieldKind> kinds;
         for (int i = 0; i < dataset->fieldCount(); ++i) kinds.push_back(dataset->fieldDef(i).kind);
         QSqlDatabase db = database();
-        makeEditable(backend_ == Backend::PostgreSQL ? planPostgresEdit(db, origins, kinds)
-                                                     : planQtSqlEdit(db, record, kinds),
+        makeEditable(backend_ == Backend::PostgreSQL ? planPostgresEdit(db, pgOrigins, kinds)
+                                                     : planNamedEdit(db, origins, kinds),
                      *dataset);
         return dataset;
     }
@@ -163,11 +174,37 @@ public:
         return enclose(name, '`', '`');
     }
     bool supportsReturning() const override { return backend_ == Backend::PostgreSQL; }
+    bool foldsBareNamesToLower() override {
+        if (backend_ == Backend::PostgreSQL) return true;
+        return backend_ == Backend::ODBC && odbcFoldsBareNamesToLower(database());
+    }
+    Value generatedKey() override {
+        if (backend_ != Backend::MySQL) return Value();
+        // Kept per server connection, and each thread has its own.
+        QSqlQuery query = run("SELECT LAST_INSERT_ID()", {});
+        if (!query.next()) return Value();
+        long long id = query.value(0).toLongLong();
+        return id > 0 ? Value(id) : Value();
+    }
 
 private:
+    // Qt lists none for MySQL: there they are the tables of its own schemas.
+    QStringList systemTableNames(QSqlDatabase& db) {
+        if (backend_ != Backend::MySQL) return db.tables(QSql::SystemTables);
+        QStringList names;
+        QSqlQuery query =
+            run("SELECT CONCAT(table_schema, '.', table_name) FROM information_schema.tables WHERE "
+                "table_schema IN ('information_schema', 'mysql', 'performance_schema', 'sys')",
+                {});
+        while (query.next()) names << query.value(0).toString();
+        return names;
+    }
+
     void configure(QSqlDatabase& db, const ConnectionString& cs, const ProviderChoice& choice) {
         if (backend_ == Backend::ODBC) {
-            db.setDatabaseName(toQString(odbcConnectionString(cs, choice)));
+            std::string odbc = odbcConnectionString(cs, choice);
+            requireOdbcDriver(odbc);
+            db.setDatabaseName(toQString(qtOdbcDatabaseName(odbc)));
             db.setConnectOptions(
                 QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kConnectTimeoutSeconds));
             return;

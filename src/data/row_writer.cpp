@@ -102,13 +102,25 @@ std::string RowWriter::insertStatement(const std::vector<Value>& after,
     return sql;
 }
 
+std::vector<Value> RowWriter::generatedKeyRow(Session& db, const std::vector<Value>& after) const {
+    // Only a single key the row left empty can be the auto-number.
+    if (target_.keyFields.size() != 1) return {};
+    int key = target_.keyFields.front();
+    if (!after[key].isNull() && !after[key].isUnknown()) return {};
+    Value generated = db.generatedKey();
+    if (generated.isUnknown()) return {};
+    std::vector<Value> row(target_.columns.size());
+    row[key] = generated;
+    return row;
+}
+
 std::vector<Value> RowWriter::insert(const std::vector<Value>& after) {
     Session& db = session();
     std::vector<Parameter> params;
     std::string sql = insertStatement(after, params);
     if (!db.supportsReturning()) {
         db.execute(sql, params);
-        return {};
+        return generatedKeyRow(db, after);
     }
     std::string returning;
     for (const std::string& column : target_.columns) {

@@ -53,6 +53,9 @@ protected:
     virtual std::string extraReturning() const { return {}; }
     virtual void insertedExtra(const Value& value) { (void)value; }
     virtual void rowRemoved(std::int64_t row) { (void)row; }
+    // The stored row as far as it is known without RETURNING: the
+    // auto-number of a single-column key; empty when unknown.
+    std::vector<Value> generatedKeyRow(Session& db, const std::vector<Value>& after) const;
     // Checks that exactly the row was changed.
     static void requireOneRow(long long changed);
 

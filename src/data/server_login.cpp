@@ -24,7 +24,11 @@ bool parsePort(std::string_view text, int& port) {
 
 ServerLogin serverLogin(const ConnectionString& cs) {
     ServerLogin login;
-    login.host = cs.valueOf({"Data Source", "Host", "Server", "Location", "Address"});
+    // The MySQL OLE DB provider names the database "Data Source" and the
+    // server "Location" (host, or host:port).
+    bool mySqlProv = equalsIgnoreCase(cs.value("Provider"), "MySQLProv");
+    login.host = mySqlProv ? cs.valueOf({"Location", "Server", "Host", "Address"})
+                           : cs.valueOf({"Data Source", "Host", "Server", "Location", "Address"});
     // "host:port", but not inside an IPv6 address ("::1").
     std::size_t separator = login.host.find_last_of(',');
     if (separator == std::string::npos && login.host.find(':') == login.host.rfind(':')) {
@@ -35,7 +39,8 @@ ServerLogin serverLogin(const ConnectionString& cs) {
         login.host.erase(separator);
     }
     parsePort(cs.value("Port"), login.port);
-    login.database = cs.valueOf({"Initial Catalog", "Database", "DBName"});
+    login.database = mySqlProv ? cs.valueOf({"Data Source", "Initial Catalog", "Database"})
+                               : cs.valueOf({"Initial Catalog", "Database", "DBName"});
     login.user = cs.valueOf({"User ID", "UID", "User", "Username", "User Name"});
     login.password = cs.valueOf({"Password", "PWD"});
     return login;
@@ -65,8 +70,15 @@ std::string odbcConnectionString(const ConnectionString& cs, const ProviderChoic
         add("PWD", login.password);
         return out;
     }
+    // The data source first: Qt's ODBC driver wants it there (qtOdbcDatabaseName).
+    for (const char* source : {"FILEDSN", "DSN"}) {
+        if (cs.contains(source)) add(source, cs.value(source));
+    }
     for (const ConnectionString::Pair& pair : cs.pairs()) {
-        if (equalsIgnoreCase(pair.key, "Provider")) continue;
+        if (equalsIgnoreCase(pair.key, "Provider") || equalsIgnoreCase(pair.key, "DSN") ||
+            equalsIgnoreCase(pair.key, "FILEDSN")) {
+            continue;
+        }
         // ADO spellings of the login, for strings written for MSDASQL.
         if (equalsIgnoreCase(pair.key, "User ID")) {
             add("UID", pair.value);
@@ -77,6 +89,23 @@ std::string odbcConnectionString(const ConnectionString& cs, const ProviderChoic
         }
     }
     return out;
+}
+
+std::string qtOdbcDatabaseName(const std::string& odbc) {
+    // Qt prefixes "FILEDSN=" when the text holds ".dsn", keeps it whole when
+    // it holds "DRIVER=" or "SERVER=", and prefixes "DSN=" otherwise; the
+    // data source, written first, loses its key so that it is not doubled.
+    auto holds = [&](std::string_view part) {
+        for (std::size_t at = 0; at + part.size() <= odbc.size(); ++at) {
+            if (equalsIgnoreCase(std::string_view(odbc).substr(at, part.size()), part)) return true;
+        }
+        return false;
+    };
+    std::string_view key = holds(".dsn")                          ? "FILEDSN="
+                           : holds("DRIVER=") || holds("SERVER=") ? ""
+                                                                  : "DSN=";
+    if (!key.empty() && startsWithIgnoreCase(odbc, key)) return odbc.substr(key.size());
+    return odbc;
 }
 
 }  // namespace quarnel

@@ -18,12 +18,16 @@ struct ServerLogin {
 };
 
 // "Data Source" may carry the port as "host,port" (SQL Server) or "host:port".
+// For MySQLProv "Data Source" is the database and "Location" the host.
 ServerLogin serverLogin(const ConnectionString& cs);
 
 // The ODBC connection string for SQLDriverConnect: a plain ODBC string keeps
 // its keys (less Provider); the SQL Server providers become the FreeTDS driver
 // (QUARNEL_FREETDS_DRIVER names another).
 std::string odbcConnectionString(const ConnectionString& cs, const ProviderChoice& choice);
+// The name to give Qt's ODBC driver for that string, which Qt reads as a
+// bare data source name unless it names a driver or server.
+std::string qtOdbcDatabaseName(const std::string& odbc);
 // An ODBC value in braces when it needs them ("}" doubled inside).
 std::string odbcValue(const std::string& value);
 

@@ -44,8 +44,14 @@ public:
     virtual std::string quoteIdentifier(std::string_view name) const;
     // The value as a column of the kind stores it (SQLite keeps dates as text).
     virtual Value toStorage(const Value& value, FieldKind kind) const;
+    // Whether the database reads unquoted names in lower case, so that a name
+    // with capitals has to be quoted to be found.
+    virtual bool foldsBareNamesToLower() { return false; }
     // Whether INSERT ... RETURNING reports generated values.
     virtual bool supportsReturning() const { return false; }
+    // Without RETURNING: the auto-number the last INSERT of this thread
+    // generated; unknown when the database cannot tell.
+    virtual Value generatedKey() { return Value(); }
 };
 
 // Opens the backend the connection string selects, without a login prompt.

@@ -123,6 +123,7 @@ std::vector<FieldDef> fieldDefs(sqlite3_stmt* stmt, int first, bool hasRow) {
         }
         def.kind = kind.kind;
         def.size = kind.size;
+        def.displayFormat = scaleDisplayFormat(def.kind, def.size);
         defs.push_back(std::move(def));
     }
     return defs;

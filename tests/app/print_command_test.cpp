@@ -1,11 +1,14 @@
 // `quarnel print` end to end: the real program over a home with a catalogue,
-// a SQLite database and a print model.
+// a database (SQLite, or one on each test server) and a print model.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
 
+#include "data/connection_string.h"
+#include "data/server_login.h"
+#include "server_backends.h"
 #include "workbench_fixture.h"
 
 namespace quarnel {
@@ -82,6 +85,66 @@ TEST_F(PrintCommandTest, FailuresAndUsageErrorsHaveTheirExitStatus) {
         EXPECT_TRUE(outcome.out.ends_with(c.lastLine + "\n")) << outcome.out;
     }
 }
+
+// A catalogue whose database is on a test server: its queries run and its
+// print models are filled by the real program.
+class ServerPrintCommandTest : public ::testing::TestWithParam<ServerBackend> {};
+
+TEST_P(ServerPrintCommandTest, CatalogueQueriesAndModelsRunOnTheServer) {
+    const ServerBackend& backend = GetParam();
+    std::string server = backend.connectionString();
+    if (server.empty()) GTEST_SKIP() << backend.missing();
+    if (backend.backend == Backend::MySQL) {
+        // The catalogue keeps the MySQL OLE DB provider's form.
+        const ServerLogin login = serverLogin(ConnectionString::parse(server));
+        server = "Provider=MySQLProv;Data Source=" + login.database + ";Location=" + login.host +
+                 ":" + std::to_string(login.port) + ";User ID=" + login.user +
+                 ";Password=" + login.password;
+    }
+    const std::string table = "qp_clienti_" + std::to_string(::getpid());
+    Connection connection(server);
+    connection.open();
+    connection.execute("CREATE TABLE " + table +
+                       " (id INTEGER PRIMARY KEY, nome VARCHAR(40), citta VARCHAR(40), "
+                       "fido DECIMAL(10,2))");
+    connection.execute("INSERT INTO " + table +
+                       " VALUES (1, 'Rossi', 'Milano', 1500.5), (2, 'Bianchi', 'Roma', 10.50)");
+
+    test::TempHome home;
+    {
+        Catalog catalog;
+        catalog.openHome(home.path());
+        const auto database = test::addDatabase(catalog, "Server", "Clienti", server);
+        const auto query = test::addQuery(catalog, database, "Clienti di",
+                                          "select nome from " + table + " where citta = :citta");
+        test::addModel(catalog, query, "elenco",
+                       test::writeCustomerTemplate(home.path() / "c.rtf"));
+        test::addQuery(catalog, database, "Fidi",
+                       "select nome, fido from " + table + " order by id");
+    }
+    const std::string options = "--home '" + home.path().string() + "' --locale it-IT ";
+    const Outcome printed =
+        runQuarnel(options + "print Server Clienti 'Clienti di' --param citta=Roma");
+    EXPECT_EQ(printed.status, 0) << printed.out;
+    if (printed.status == 0) {
+        const std::filesystem::path document(printed.out.substr(0, printed.out.size() - 1));
+        const std::string text = test::readDocument(document);
+        EXPECT_NE(text.find("[Bianchi]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[Rossi]"), std::string::npos) << text;
+    }
+    const std::filesystem::path csv = home.path() / "fidi.csv";
+    const Outcome run =
+        runQuarnel(options + "run Server Clienti Fidi --format csv --out '" + csv.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    // The column's scale is kept: 10.50 is written 10,50 in it-IT.
+    const std::string rows = test::readFile(csv);
+    EXPECT_NE(rows.find("1500,50"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("10,50"), std::string::npos) << rows;
+    connection.execute("DROP TABLE " + table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerPrintCommandTest, ::testing::ValuesIn(serverBackends()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 // The ADO engine over real databases: table and field names from SQLite and
-// PostgreSQL, the result query and its export as ADO XML.
+// the test servers, linked tables composed and run, the result query and its
+// export as ADO XML.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include "builder/ado/vqb_engine_ado.h"
 #include "builder_fixture.h"
 #include "data/connection.h"
+#include "server_backends.h"
 #include "test_files.h"
 
 namespace quarnel {
@@ -180,17 +182,24 @@ TEST_F(SqliteEngine, ATextFolderTableComposesSqlThatRuns) {
               2);
 }
 
-TEST(PostgresEngine, TableAndFieldNames) {
-    const char* cs = std::getenv("QUARNEL_TEST_PG");
-    if (!cs || !*cs)
-        GTEST_SKIP() << "QUARNEL_TEST_PG is not set: no PostgreSQL server to test against";
+class ServerEngine : public ::testing::TestWithParam<ServerBackend> {};
+
+TEST_P(ServerEngine, TableAndFieldNamesAndTwoLinkedTables) {
+    const ServerBackend& backend = GetParam();
+    const std::string cs = backend.connectionString();
+    if (cs.empty()) GTEST_SKIP() << backend.missing();
     Connection connection(cs);
     connection.open();
+    const auto quoted = [&](const std::string& name) {
+        const char mark = backend.backend == Backend::MySQL ? '`' : '"';
+        return mark + name + mark;
+    };
     const std::string prefix = "qb" + std::to_string(::getpid()) + "_";
+    // MySQL has no table without columns.
     connection.execute("CREATE TABLE " + prefix +
-                       "ordini (id integer, id_cliente integer, importo numeric(10,2));"
-                       "CREATE TABLE " +
-                       prefix + "vuota ();");
+                       "ordini (id integer, id_cliente integer, importo numeric(10,2))");
+    connection.execute("CREATE TABLE " + prefix + "vuota " +
+                       (backend.backend == Backend::MySQL ? "(x integer)" : "()"));
     TVQBEngineADO engine;
     engine.setConnection(&connection);
     engine.LoadTableNames();
@@ -199,26 +208,33 @@ TEST(PostgresEngine, TableAndFieldNames) {
     EXPECT_EQ(engine.TableNames, first);
     EXPECT_TRUE(contains(first, prefix + "ordini"));
     EXPECT_TRUE(contains(first, prefix + "vuota"));
-    EXPECT_TRUE(std::none_of(first.begin(), first.end(),
-                             [](const std::string& n) { return n.rfind("pg_", 0) == 0; }));
-    engine.SetShowSystemTables(true);
-    engine.LoadTableNames();
-    EXPECT_GT(engine.TableNames.size(), first.size());
+    EXPECT_TRUE(std::none_of(first.begin(), first.end(), [](const std::string& n) {
+        return n.rfind("pg_", 0) == 0 || n.rfind("information_schema", 0) == 0;
+    }));
+    if (backend.hasSystemTables) {
+        engine.SetShowSystemTables(true);
+        engine.LoadTableNames();
+        EXPECT_GT(engine.TableNames.size(), first.size());
+    }
 
     engine.LoadFieldNames(prefix + "ordini");
     EXPECT_EQ(engine.FieldNames, (StringList{"*", "id", "id_cliente", "importo"}));
 
-    // A name kept in capitals by its quotes has to be quoted to be found.
+    // A name with capitals and a space has to be quoted to be found.
     const std::string clients = prefix + "Clienti Nuovi";
-    connection.execute("CREATE TABLE \"" + clients + "\" (id integer, \"Nome\" text);" +
-                       "INSERT INTO \"" + clients + "\" VALUES (1, 'Rossi');" + "INSERT INTO " +
-                       prefix + "ordini VALUES (7, 1, 9.5);");
+    connection.execute("CREATE TABLE " + quoted(clients) + " (id integer, " + quoted("Nome") +
+                       " text)");
+    connection.execute("INSERT INTO " + quoted(clients) + " VALUES (1, 'Rossi'), (2, 'Bianchi')");
+    connection.execute("INSERT INTO " + prefix + "ordini VALUES (7, 1, 9.5), (8, 3, 1)");
     EXPECT_EQ(composeAndRun(connection, engine, {{prefix + "ordini", "importo"}, {clients, "Nome"}},
                             "id_cliente", "id"),
               1);
-    connection.execute("DROP TABLE " + prefix + "ordini; DROP TABLE " + prefix +
-                       "vuota; DROP TABLE \"" + clients + "\";");
+    for (const std::string& table : {prefix + "ordini", prefix + "vuota", clients})
+        connection.execute("DROP TABLE " + quoted(table));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerEngine, ::testing::ValuesIn(serverBackends()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace quarnel

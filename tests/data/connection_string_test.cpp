@@ -2,6 +2,10 @@
 // backend they select, ODBC forms, and passwords kept out of every text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "data/connection.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
@@ -159,6 +163,32 @@ TEST(ServerLoginTest, ReadsEverySpellingOfTheLogin) {
     EXPECT_EQ(c.port, 0);
 }
 
+TEST(ServerLoginTest, MySqlProvNamesTheDatabaseDataSourceAndTheServerLocation) {
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+        const char* database;
+    };
+    const Case cases[] = {
+        {"Provider=MySQLProv;Data Source=t;Location=db.local:3307;User ID=u;Password=p", "db.local",
+         3307, "t"},
+        {"Provider=mysqlprov;Location=10.0.0.5;Data Source=vendite;Port=3308", "10.0.0.5", 3308,
+         "vendite"},
+        // The other MySQL spellings keep the ADO meaning of Data Source.
+        {"Provider=MySQL;Data Source=db.local;Port=3309;Database=t", "db.local", 3309, "t"},
+        {"Provider=MariaDB;Server=db.local;Database=t", "db.local", 0, "t"},
+    };
+    for (const Case& c : cases) {
+        ConnectionString cs = ConnectionString::parse(c.text);
+        EXPECT_EQ(chooseProvider(cs).backend, Backend::MySQL) << c.text;
+        ServerLogin login = serverLogin(cs);
+        EXPECT_EQ(login.host, c.host) << c.text;
+        EXPECT_EQ(login.port, c.port) << c.text;
+        EXPECT_EQ(login.database, c.database) << c.text;
+    }
+}
+
 TEST(ServerLoginTest, ComposesOdbcStrings) {
     ConnectionString plain = ConnectionString::parse(
         "Provider=MSDASQL;Driver={SQLite3 ODBC Driver};Database=/a b.db;User ID=u");
@@ -170,6 +200,64 @@ TEST(ServerLoginTest, ComposesOdbcStrings) {
         "Provider=SQLOLEDB;Data Source=srv,1433;Initial Catalog=vendite;User ID=sa;Password=pw");
     EXPECT_EQ(odbcConnectionString(server, chooseProvider(server)),
               "Driver=FreeTDS;Server=srv;Port=1433;Database=vendite;UID=sa;PWD=pw");
+    // Qt reads a string without a driver or server as a bare data source name.
+    ConnectionString dsn = ConnectionString::parse("Provider=MSDASQL;UID=u;DSN=vendite;PWD=p");
+    EXPECT_EQ(odbcConnectionString(dsn, chooseProvider(dsn)), "DSN=vendite;UID=u;PWD=p");
+    EXPECT_EQ(qtOdbcDatabaseName("DSN=vendite;UID=u;PWD=p"), "vendite;UID=u;PWD=p");
+    EXPECT_EQ(qtOdbcDatabaseName("FILEDSN=/dati/v.dsn;UID=u"), "/dati/v.dsn;UID=u");
+    EXPECT_EQ(qtOdbcDatabaseName("DSN=v;Server=h"), "DSN=v;Server=h");
+    EXPECT_EQ(qtOdbcDatabaseName("Driver=SQLite3;Database=/a.db"), "Driver=SQLite3;Database=/a.db");
+    ConnectionString native = ConnectionString::parse(
+        "Provider=SQLNCLI11;Server=srv\\vendite;Database=d;Trusted_Connection=no;UID=u;PWD=p");
+    EXPECT_EQ(odbcConnectionString(native, chooseProvider(native)),
+              "Driver=FreeTDS;Server=srv\\vendite;Database=d;UID=u;PWD=p");
+    ConnectionString msoledb =
+        ConnectionString::parse("Provider=MSOLEDBSQL;Data Source=srv:1434;User ID=sa");
+    EXPECT_EQ(odbcConnectionString(msoledb, chooseProvider(msoledb)),
+              "Driver=FreeTDS;Server=srv;Port=1434;UID=sa");
+}
+
+// With no driver registered (a private, empty odbcinst.ini), each form names
+// what is missing and the Debian package that brings it.
+TEST(ConnectionErrorTest, AMissingOdbcDriverSaysWhatToInstall) {
+    char folder[] = "/tmp/quarnel-odbc-none-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    { std::ofstream(std::string(folder) + "/odbcinst.ini") << ""; }
+    { std::ofstream(std::string(folder) + "/odbc.ini") << ""; }
+    setenv("ODBCSYSINI", folder, 1);
+    setenv("ODBCINI", (std::string(folder) + "/odbc.ini").c_str(), 1);
+    struct Case {
+        const char* text;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {"Provider=SQLOLEDB;Data Source=srv;Initial Catalog=d;User ID=sa;Password=Segreto99",
+         {"FreeTDS", "apt-get install tdsodbc"}},
+        {"Driver={PostgreSQL Unicode};Server=h;Database=d;PWD=Segreto99",
+         {"PostgreSQL Unicode", "apt-get install odbc-postgresql"}},
+        {"Provider=MSDASQL;Driver={SQLite3};Database=/tmp/x.db",
+         {"SQLite3", "apt-get install libsqliteodbc"}},
+        {"Driver={MariaDB ODBC 3.1 Driver};Server=h", {"MariaDB ODBC 3.1 Driver", "odbc-mariadb"}},
+        {"Driver={Driver Sconosciuto};Server=h", {"Driver Sconosciuto", "odbcinst.ini"}},
+        {"Driver=/nessuna/libreria/psqlodbcw.so;Server=h",
+         {"/nessuna/libreria/psqlodbcw.so", "odbc-postgresql"}},
+        {"DSN=vendite-nessuno;UID=u;PWD=Segreto99", {"vendite-nessuno", "odbc.ini"}},
+    };
+    for (const Case& c : cases) {
+        Connection connection(c.text);
+        try {
+            connection.open();
+            ADD_FAILURE() << "opened " << c.text;
+        } catch (const DataError& e) {
+            std::string message = e.what();
+            for (const char* part : c.said)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+            EXPECT_EQ(message.find("Segreto99"), std::string::npos) << message;
+        }
+    }
+    unsetenv("ODBCINI");
+    unsetenv("ODBCSYSINI");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ConnectionErrorTest, PasswordsNeverReachErrorTexts) {

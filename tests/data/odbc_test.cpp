@@ -9,29 +9,20 @@
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/query.h"
+#include "server_backends.h"
 #include "sqlite_fixture.h"
 
 namespace quarnel {
 namespace {
 
-std::string sqliteOdbcDriver() {
-    for (const char* path :
-         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
-          "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so"}) {
-        if (std::filesystem::exists(path)) return path;
-    }
-    return {};
-}
-
 class OdbcTest : public SqliteFileTest {
 protected:
     void SetUp() override {
         SqliteFileTest::SetUp();
-        driver_ = sqliteOdbcDriver();
+        driver_ = odbcDriverPath("libsqlite3odbc.so");
         if (driver_.empty())
             GTEST_SKIP() << "libsqliteodbc is not installed: no ODBC driver to test with";
-        std::ofstream(dir_ / "odbcinst.ini") << "[Quarnel SQLite3]\nDriver=" << driver_ << "\n";
-        setenv("ODBCSYSINI", dir_.c_str(), 1);
+        registerOdbcDriver(dir_.string(), "Quarnel SQLite3", driver_);
         exec(
             "CREATE TABLE clienti (id INTEGER PRIMARY KEY, nome VARCHAR(40), nato DATE);"
             "INSERT INTO clienti VALUES (1, 'Rossi', '1970-01-31'), (2, 'Bianchi', NULL);");
@@ -54,6 +45,17 @@ TEST_F(OdbcTest, ReadsThroughANamedDriver) {
     EXPECT_EQ(result->findField("nome")->asString(), "Rossi");
     EXPECT_EQ(result->findField("nato")->kind(), FieldKind::Date);
     EXPECT_EQ(result->findField("nato")->asDateTime(), encodeDate(1970, 1, 31));
+}
+
+TEST_F(OdbcTest, ReadsThroughADataSourceName) {
+    std::ofstream(dir_ / "odbc.ini")
+        << "[quarnel-vendite]\nDriver=Quarnel SQLite3\nDatabase=" << path_ << "\n";
+    Connection connection("Provider=MSDASQL.1;DSN=quarnel-vendite;User ID=u");
+    connection.open();
+    EXPECT_EQ(connection.backend(), Backend::ODBC);
+    auto result = connection.openQuery("SELECT nome FROM clienti ORDER BY id");
+    ASSERT_EQ(result->recordCount(), 2);
+    EXPECT_EQ(result->findField("nome")->asString(), "Rossi");
 }
 
 TEST_F(OdbcTest, DriverByPathAndStatementsWithoutRows) {

@@ -91,7 +91,7 @@ TEST_F(SqliteTest, KindsComeFromDeclaredTypes) {
         "CREATE TABLE tipi (d DATE, dt DATETIME, t TIME, b BOOLEAN, m MEMO, v VARCHAR(12), "
         "i INTEGER, r REAL, n NUMERIC(10,2), c CURRENCY, x BLOB, g IMAGE, u TEXT);"
         "INSERT INTO tipi VALUES ('2024-03-01', '2024-03-01 14:30:15.250', '08:15:00', 1, "
-        "'lungo', 'corto', 7, 1.5, 12.25, 3.5, x'00ff', x'01', 'testo');"
+        "'lungo', 'corto', 7, 1.5, 12.5, 3.5, x'00ff', x'01', 'testo');"
         "INSERT INTO tipi VALUES ('non una data', 2460370.5, 1709300000, 'true', NULL, NULL, "
         "NULL, NULL, NULL, NULL, NULL, NULL, NULL);");
     auto result = connection_.openQuery("SELECT tipi.*, count(*) OVER () AS n2 FROM tipi");
@@ -108,6 +108,8 @@ TEST_F(SqliteTest, KindsComeFromDeclaredTypes) {
         EXPECT_EQ(field->kind(), kind) << name;
     }
     EXPECT_EQ(result->findField("v")->size(), 12);
+    // A decimal keeps its declared scale.
+    EXPECT_EQ(result->findField("n")->displayTextIn(FormatSettings::italian()), "12,50");
     EXPECT_EQ(result->findField("d")->asDateTime(), encodeDate(2024, 3, 1));
     DateTime stamp = result->findField("dt")->asDateTime();
     EXPECT_EQ(decodeTime(stamp).millisecond, 250);

@@ -10,6 +10,7 @@
 #include "data/connection.h"
 #include "data/data_error.h"
 #include "data/provider.h"
+#include "data/session.h"
 
 namespace quarnel {
 
@@ -49,7 +50,11 @@ SqlNameQuoting TVQBEngineADO::nameQuoting() const {
         case Backend::MySQL:
             return SqlNameQuoting::backQuotes();
         case Backend::ODBC:
-            return choice.sqlServer ? SqlNameQuoting::brackets() : SqlNameQuoting::doubleQuotes();
+            if (choice.sqlServer) return SqlNameQuoting::brackets();
+            // PostgreSQL behind psqlODBC folds bare names as it does directly.
+            return connection->isOpen() && connection->session()->foldsBareNamesToLower()
+                       ? SqlNameQuoting::postgreSql()
+                       : SqlNameQuoting::doubleQuotes();
         case Backend::SQLite:
         case Backend::FileData:
             break;
