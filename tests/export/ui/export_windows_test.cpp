@@ -258,4 +258,4 @@ void ExportWindowsTest::dialogViewsATemporaryDocument() {
 }
 
 QTEST_MAIN(ExportWindowsTest)
-#include "exportwindows_test.moc"
+#include "export_windows_test.moc"
