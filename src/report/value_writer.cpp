@@ -44,7 +44,7 @@ ValueWriter::ValueWriter(RunContext& run, DocumentInserts& inserts)
 
 void ValueWriter::writeEscaped(std::string_view text, std::string_view formatting) {
     run_.output += run_.langPrefix;
-    EscapeText(run_.output, text, run_.reader.codePage());
+    EscapeText(run_.output, text, run_.reader.textTarget(run_.recordPosition));
     run_.output += formatting;
 }
 
@@ -126,7 +126,8 @@ void ValueWriter::writeTextValue(std::string_view text, const FormatSpec& f,
         case fmtFIMG: {
             std::string file(text);
             if (!inserts_.writePictureFile(run_, file, f))
-                EscapeText(run_.output, "#Can't load file " + file, run_.reader.codePage());
+                EscapeText(run_.output, "#Can't load file " + file,
+                           run_.reader.textTarget(run_.recordPosition));
             run_.output += formatting;
             return;
         }
@@ -234,7 +235,7 @@ void ValueWriter::writeHyperlink(std::string_view value, std::string_view format
         else
             safeTarget += c;
     }
-    const CodePage& cp = run_.reader.codePage();
+    const RtfTextTarget cp = run_.reader.textTarget(run_.recordPosition);
     std::string& out = run_.output;
     out += "{\\field{\\*\\fldinst {";
     out += run_.langPrefix;

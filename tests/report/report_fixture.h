@@ -62,7 +62,16 @@ protected:
         return rest;
     }
 
-    // Same, expecting the run to fail; returns the message.
+    // A failure's own text, without the tag and place a run adds after it.
+    static std::string withoutPlace(std::string message) {
+        for (const char* added : {" nel tag ", " (riga "}) {
+            auto at = message.find(added);
+            if (at != std::string::npos) message.resize(at);
+        }
+        return message;
+    }
+
+    // Same, expecting the run to fail; returns the message without its place.
     template <class E>
     std::string failure(const std::string& body, const std::vector<Dataset*>& datasets = {}) {
         writeFile(report.InFile, doc(body));
@@ -71,7 +80,7 @@ protected:
         } catch (const E& e) {
             EXPECT_FALSE(report.LastRunOk());
             EXPECT_EQ(report.LastError(), e.what());
-            return e.what();
+            return withoutPlace(e.what());
         } catch (const std::exception& e) {
             ADD_FAILURE() << "other exception: " << e.what();
             return e.what();
