@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,17 @@
 #include "report/rtf_report.h"
 
 namespace quarnel::test {
+
+// Line breaks become spaces and runs of spaces one, as text readers differ in them.
+inline std::string collapseSpaces(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == '\n' || c == '\r' || c == ' ';
+        if (space && !out.empty() && out.back() == ' ') continue;
+        out += space ? ' ' : c;
+    }
+    return out;
+}
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -43,6 +55,20 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    static bool officeInstalled() {
+        return std::system("command -v soffice >/dev/null 2>&1") == 0;
+    }
+    // Converts files (names in the test's folder) with LibreOffice into that
+    // folder, all in one run since it starts slowly; true when it succeeded.
+    bool officeConvert(const std::vector<std::string>& files, const std::string& filter) const {
+        std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
+                          path("lo-profile") + " --headless --convert-to '" + filter +
+                          "' --outdir '" + dir_.string() + "'";
+        for (const auto& file : files) cmd += " '" + file + "'";
+        cmd += " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
     }
 
     // A template with the given body inside a minimal RTF header.
