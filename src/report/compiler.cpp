@@ -108,7 +108,8 @@ void TemplateCompiler::compile() {
             compileTag(*raw);
         } catch (const std::exception& e) {
             const TemplateReader& reader = run_.reader;
-            rethrowWithPlace(e, reader.tagText(reader.position()), reader.tagPlace(reader.position()));
+            rethrowWithPlace(e, reader.tagText(reader.position()),
+                             reader.tagPlace(reader.position()));
         }
     }
     run_.stream.writeEnd(pos());

@@ -64,9 +64,8 @@ void TagSites::trackTo(const std::string& buffer, std::size_t to) {
                 if (name == "uc") fallback_ = static_cast<int>(std::clamp(n, 0LL, 10LL));
                 if (name == "bin" && n > 0) {
                     // One delimiter, then raw bytes that may hold anything.
-                    i = static_cast<std::size_t>(
-                        std::min<long long>(static_cast<long long>(buffer.size()),
-                                            static_cast<long long>(i) + 1 + n));
+                    i = static_cast<std::size_t>(std::min<long long>(
+                        static_cast<long long>(buffer.size()), static_cast<long long>(i) + 1 + n));
                 }
             } else if (next != '\n') {
                 ++i;  // \\, \{, \} and other control symbols

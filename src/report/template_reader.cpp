@@ -260,7 +260,8 @@ bool TemplateReader::leadByteAt(const unsigned char* ahead) const {
     int high = hexValue(ahead[1]), low = hexValue(ahead[2]);
     if (high < 0 || low < 0) return false;
     int byte = high * 16 + low;
-    if (codePageNumber_ == 932) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    if (codePageNumber_ == 932)
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     return byte >= 0x81 && byte <= 0xFE;
 }
 
@@ -576,9 +577,12 @@ bool TemplateReader::textBefore(std::int32_t from, std::int32_t to) const {
         if (span.compare(i, 3, "{\\*") == 0) {
             int depth = 0;
             do {
-                if (span[i] == '\\') ++i;
-                else if (span[i] == '{') ++depth;
-                else if (span[i] == '}') --depth;
+                if (span[i] == '\\')
+                    ++i;
+                else if (span[i] == '{')
+                    ++depth;
+                else if (span[i] == '}')
+                    --depth;
                 ++i;
             } while (i < span.size() && depth > 0);
             continue;
@@ -639,8 +643,8 @@ RtfTextTarget TemplateReader::textTarget(std::int32_t recordPosition) const {
 std::string TemplateReader::tagPlace(std::int32_t recordPosition) const {
     const TagSite* site = sites_.before(recordPosition);
     if (!site) return std::string();
-    return " (riga " + std::to_string(site->line) + ", carattere " +
-           std::to_string(site->column) + ")";
+    return " (riga " + std::to_string(site->line) + ", carattere " + std::to_string(site->column) +
+           ")";
 }
 
 std::string TemplateReader::tagText(std::int32_t recordPosition) const {

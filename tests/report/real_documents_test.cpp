@@ -18,10 +18,10 @@ const std::filesystem::path kFolder = std::filesystem::path(QUARNEL_TESTDATA_DIR
 
 // Documents of other scripts and of TextEdit, into which tags are added.
 const char* const kTagged[] = {
-    "rtfjs_japanese_cp932_word97.rtf",      "striprtf_issue_28_textedit_cp936.rtf",
-    "rtfparserkit_korean_cp949.rtf",        "rtfparserkit_textedit_mac_japanese_10001.rtf",
-    "striprtf_ansicpg1250.rtf",             "rtfparserkit_turkish_cp1254.rtf",
-    "fc_Neddy_Flyer_README.rtf",            "striprtf_mac_textedit_hyperlink.rtf",
+    "rtfjs_japanese_cp932_word97.rtf", "striprtf_issue_28_textedit_cp936.rtf",
+    "rtfparserkit_korean_cp949.rtf",   "rtfparserkit_textedit_mac_japanese_10001.rtf",
+    "striprtf_ansicpg1250.rtf",        "rtfparserkit_turkish_cp1254.rtf",
+    "fc_Neddy_Flyer_README.rtf",       "striprtf_mac_textedit_hyperlink.rtf",
 };
 
 // What the added tags show once filled.
@@ -41,7 +41,8 @@ std::vector<std::string> documents() {
 
 // LibreOffice shows a run of spaces of an inserted body as six-per-em spaces.
 std::string plainSpaces(std::string text) {
-    for (auto at = text.find("\xE2\x80\x86"); at != std::string::npos; at = text.find("\xE2\x80\x86", at))
+    for (auto at = text.find("\xE2\x80\x86"); at != std::string::npos;
+         at = text.find("\xE2\x80\x86", at))
         text.replace(at, 3, " ");
     return text;
 }
@@ -99,7 +100,8 @@ TEST_F(RealDocumentsTest, LibreOfficeReadsTheirTextThroughTheEngine) {
         // Before the last paragraph mark: Word puts groups after the body
         // (\datastore and the like) after which nothing is shown.
         auto at = document.rfind("\\par");
-        while (at != std::string::npos && std::isalpha(static_cast<unsigned char>(document[at + 4])))
+        while (at != std::string::npos &&
+               std::isalpha(static_cast<unsigned char>(document[at + 4])))
             at = at == 0 ? std::string::npos : document.rfind("\\par", at - 1);
         document.insert(at != std::string::npos ? at : document.rfind('}'), kAdded);
         writeFile(path("tagsin_" + stem + ".rtf"), document);
@@ -113,7 +115,7 @@ TEST_F(RealDocumentsTest, LibreOfficeReadsTheirTextThroughTheEngine) {
     for (const auto& name : names) {
         const std::string stem = name.substr(0, name.size() - 4);
         const std::string original = text("orig_" + stem);
-            EXPECT_TRUE(std::filesystem::exists(path("orig_" + stem + ".txt"))) << name;
+        EXPECT_TRUE(std::filesystem::exists(path("orig_" + stem + ".txt"))) << name;
         EXPECT_EQ(text("plain_" + stem), original) << name;
         const std::string inserted = collapseSpaces(text("insert_" + stem));
         const std::string whole = collapseSpaces("Prima " + original + " Dopo");

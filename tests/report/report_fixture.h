@@ -57,9 +57,7 @@ protected:
         return s.str();
     }
 
-    static bool officeInstalled() {
-        return std::system("command -v soffice >/dev/null 2>&1") == 0;
-    }
+    static bool officeInstalled() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
     // Converts files (names in the test's folder) with LibreOffice into that
     // folder, all in one run since it starts slowly; true when it succeeded.
     bool officeConvert(const std::vector<std::string>& files, const std::string& filter) const {

@@ -23,8 +23,7 @@ std::string lastAttribute(const std::string& html, const std::string& name, std:
 }
 
 TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
-    if (!officeInstalled())
-        GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    if (!officeInstalled()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
     // Both tables collide with the report's: font 0 and colour 1 differ.
     report.AddVar("frag",
                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}"
@@ -53,8 +52,7 @@ TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
 }
 
 TEST_F(RtfInsertOfficeTest, LibreOfficeNumbersTheDocumentsListAndTheReportsOwn) {
-    if (!officeInstalled())
-        GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    if (!officeInstalled()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
     // List id 1 and override 1 in both: the report counts a), b), the document 1., 2.
     auto list = [](const char* format, const char* text) {
         return std::string("{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc") + format +
