@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/memorydataset.h"
+#include "core/memory_dataset.h"
 #include "data/connection.h"
 #include "report/rtf_report.h"
 

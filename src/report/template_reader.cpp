@@ -268,13 +268,13 @@ bool TemplateReader::leadByteAt(const unsigned char* ahead) const {
 bool TemplateReader::passDoubleByteChar(const unsigned char* ahead) {
     if (!leadByteAt(ahead)) return false;
     Advance(3);
-    // The trail byte, written \'XX, \\ or as itself.
+    // The trail byte, written \'XX (as word processors write 5c) or as itself.
+    // A \\ after a lead is left to the tag scanner: in a run of a Western
+    // font the "lead" may be a letter of its own, and \\ a tag's delimiter.
     unsigned char trail[2];
     lookahead(2, trail);
     if (trail[0] == '\\' && trail[1] == '\'')
         Advance(4);
-    else if (trail[0] == '\\' && trail[1] == '\\')
-        Advance(2);
     else if (trail[0] != '\\' && trail[0] != '{' && trail[0] != '}' && !AtEnd())
         Advance(1);
     stream_.writeTextCopy(pos_);
@@ -408,10 +408,9 @@ void TemplateReader::readTagBody(std::string& raw, bool& closed) {
             raw += static_cast<char>(ReadChar());
             count += 2;
         }
-        if (lead && peekAt(0) == '\\' && (peekAt(1) == '\'' || peekAt(1) == '\\')) {
-            bool hex = peekAt(1) == '\'';
-            for (int i = hex ? 4 : 2; i > 0; --i) raw += static_cast<char>(ReadChar());
-            count += hex ? 4 : 2;
+        if (lead && peekAt(0) == '\\' && peekAt(1) == '\'') {
+            for (int i = 0; i < 4; ++i) raw += static_cast<char>(ReadChar());
+            count += 4;
         }
     };
     while (count < kMaxTagLength && !AtEnd()) {

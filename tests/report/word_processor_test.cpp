@@ -37,6 +37,8 @@ TEST_F(WordProcessorTest, FilledDocumentsHoldTheirTextAndTheValues) {
         // 予想 (cp932 97 5c 91 7a): the trail byte 5c is half of a character.
         {"trail byte 5c of a two-byte character", kJapanese + "\\'97\\'5c\\'91\\'7a \\\\v\\\\}",
          "\\'97\\'5c\\'91\\'7a \\lang0 V}"},
+        {"a tag right after a lone lead byte in a two-byte page", kJapanese + "\\'e9\\\\v\\\\}",
+         "\\'e9\\lang0 V}"},
         {"trail byte 5c inside a tag's quoted text",
          kJapanese + "\\\\IF('\\'97\\'5c'<>'')\\\\yes\\\\ENDIF\\\\}", "yes}"},
         {"\\uc2 in force: two fallback bytes", kWestern + "\\uc2 \\\\omega\\\\ x}",
