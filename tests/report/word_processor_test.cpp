@@ -12,9 +12,14 @@ namespace {
 
 class WordProcessorTest : public ReportTest {
 protected:
+    // The filled document, or the run's failure, so that every case is tried.
     std::string run(const std::string& document) {
         writeFile(report.InFile, document);
-        report.Execute({});
+        try {
+            report.Execute({});
+        } catch (const std::exception& e) {
+            return std::string("failed: ") + e.what();
+        }
         return readFile(report.OutFile);
     }
 };
