@@ -75,21 +75,26 @@ void TagSites::trackTo(const std::string& buffer, std::size_t to) {
     tracked_ = std::max(tracked_, i);
 }
 
-void TagSites::add(const std::string& buffer, std::int32_t start, std::int32_t end) {
-    trackTo(buffer, static_cast<std::size_t>(std::max(start, 1) - 1));
+void TagSites::add(std::int32_t start, std::int32_t end) {
     TagSite site;
     site.start = start;
     site.end = end;
-    site.fallback = fallback_;
-    site.line = line_;
-    site.column = static_cast<int>(static_cast<std::size_t>(start) - lineStart_);
     sites_.push_back(site);
 }
 
-const TagSite* TagSites::before(std::int32_t position) const {
+const TagSite* TagSites::before(const std::string& buffer, std::int32_t position) {
     auto after = std::upper_bound(sites_.begin(), sites_.end(), position,
                                   [](std::int32_t p, const TagSite& s) { return p < s.end; });
-    return after == sites_.begin() ? nullptr : &*(after - 1);
+    if (after == sites_.begin()) return nullptr;
+    const std::size_t index = static_cast<std::size_t>(after - sites_.begin()) - 1;
+    for (; worked_ <= index; ++worked_) {
+        TagSite& site = sites_[worked_];
+        trackTo(buffer, static_cast<std::size_t>(std::max(site.start, 1) - 1));
+        site.fallback = fallback_;
+        site.line = line_;
+        site.column = static_cast<int>(static_cast<std::size_t>(site.start) - lineStart_);
+    }
+    return &sites_[index];
 }
 
 }  // namespace quarnel

@@ -377,7 +377,7 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 bool closed = false;
                 readTagBody(raw, closed);
                 if (closed) {
-                    sites_.add(buffer_, tagStart_, pos_);
+                    sites_.add(tagStart_, pos_);
                     return raw;
                 }
                 continue;
@@ -635,19 +635,19 @@ std::string TemplateReader::ParagraphRemainder() {
 }
 
 RtfTextTarget TemplateReader::textTarget(std::int32_t recordPosition) const {
-    const TagSite* site = sites_.before(recordPosition);
+    const TagSite* site = sites_.before(buffer_, recordPosition);
     return RtfTextTarget{&codePage_, !codePage_.supported(), site ? site->fallback : 1};
 }
 
 std::string TemplateReader::tagPlace(std::int32_t recordPosition) const {
-    const TagSite* site = sites_.before(recordPosition);
+    const TagSite* site = sites_.before(buffer_, recordPosition);
     if (!site) return std::string();
     return " (riga " + std::to_string(site->line) + ", carattere " + std::to_string(site->column) +
            ")";
 }
 
 std::string TemplateReader::tagText(std::int32_t recordPosition) const {
-    const TagSite* site = sites_.before(recordPosition);
+    const TagSite* site = sites_.before(buffer_, recordPosition);
     if (!site) return std::string();
     auto span = std::string_view(buffer_).substr(static_cast<std::size_t>(site->start - 1),
                                                  static_cast<std::size_t>(site->end - site->start));

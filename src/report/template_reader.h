@@ -93,7 +93,7 @@ private:
     bool doubleByte_ = false;
     // Where the body begins: after the last header group read.
     std::int32_t bodyStart_ = 1;
-    TagSites sites_;
+    mutable TagSites sites_;  // worked out when asked for
     std::int32_t lastBreak_ = -1;
     std::int32_t tagStart_ = -1;
     bool fontSeen_ = false, colorSeen_ = false, styleSeen_ = false, infoSeen_ = false;

@@ -1,6 +1,7 @@
 // Writing values into the document.
 #include "report/value_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/format.h"
@@ -44,7 +45,12 @@ ValueWriter::ValueWriter(RunContext& run, DocumentInserts& inserts)
 
 void ValueWriter::writeEscaped(std::string_view text, std::string_view formatting) {
     run_.output += run_.langPrefix;
-    EscapeText(run_.output, text, run_.reader.textTarget(run_.recordPosition));
+    // Only characters beyond ASCII depend on where the value goes.
+    bool ascii = std::all_of(text.begin(), text.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 128; });
+    EscapeText(run_.output, text,
+               ascii ? RtfTextTarget{&run_.reader.codePage()}
+                     : run_.reader.textTarget(run_.recordPosition));
     run_.output += formatting;
 }
 
