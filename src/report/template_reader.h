@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "core/encoding.h"
+#include "core/rtf_text.h"
 #include "report/command_stream.h"
 #include "report/header_tables.h"
-#include "report/rtf_text.h"
 #include "report/tag_sites.h"
 
 namespace quarnel {
