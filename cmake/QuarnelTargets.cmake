@@ -29,13 +29,13 @@ function(quarnel_add_bench name)
     target_compile_definitions(${name} PRIVATE QUARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# quarnel_add_fuzzer(NAME SOURCES a.cpp LIBS lib... [CORPUS dir]): a libFuzzer target;
+# quarnel_add_fuzzer(NAME SOURCES a.cpp LIBS lib... [CORPUS dir...]): a libFuzzer target;
 # the test runs it over its seed corpus plus a fixed number of generated inputs.
 if(NOT TARGET fuzz_all)
     add_custom_target(fuzz_all)
 endif()
 function(quarnel_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

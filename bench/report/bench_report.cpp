@@ -3,6 +3,7 @@
 //    `sqlite3 -csv` writing the same rows to a file;
 //  - scanning a 50 MB plain-text template with a few tags, against copying
 //    the file.
+//  - filling a real Word document with a few tags, against copying it.
 // The ratios are printed by bench/report/run_bench.sh.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/memory_dataset.h"
 #include "data/connection.h"
 #include "report/rtf_report.h"
 
@@ -144,21 +147,70 @@ void BM_ReportScanLargeTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportScanLargeTemplate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+void copyFile(const fs::path& from, const fs::path& to) {
+    static std::vector<char> buffer(1 << 20);
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        std::fwrite(buffer.data(), 1, n, out);
+    std::fclose(in);
+    std::fclose(out);
+}
+
 void BM_CopyLargeTemplate(benchmark::State& state) {
     fs::path tpl = bigTemplate();
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        std::FILE* in = std::fopen(tpl.c_str(), "rb");
-        std::FILE* out = std::fopen((workDir() / "copy.rtf").c_str(), "wb");
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
-            std::fwrite(buffer.data(), 1, n, out);
-        std::fclose(in);
-        std::fclose(out);
-    }
+    for (auto _ : state) copyFile(tpl, workDir() / "copy.rtf");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(tpl)));
 }
 BENCHMARK(BM_CopyLargeTemplate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A real word-processor document: Word 97's Japanese document (734 KB,
+// pictures, tables, \'XX text) with a variable, a condition and a 3-row scan
+// over a table row added, against copying the same file.
+fs::path realWordTemplate() {
+    static const fs::path p = [] {
+        std::ifstream in(fs::path(QUARNEL_SOURCE_DIR) /
+                             "tests/testdata/rtf_realworld/rtfjs_japanese_cp932_word97.rtf",
+                         std::ios::binary);
+        std::string document((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+        document.insert(document.rfind("\\par "),
+                        "\\par \\\\v\\\\ \\\\IF(people.age>20)\\\\vero\\\\ENDIF\\\\\\par "
+                        "\\\\SCAN(people)\\\\\\trowd\\cellx3000\\cellx6000\\pard\\intbl "
+                        "\\\\people.name\\\\\\cell \\\\people.age\\\\\\cell\\row\\pard "
+                        "\\\\ENDSCAN\\\\\\par ");
+        fs::path f = workDir() / "word97.rtf";
+        std::ofstream(f, std::ios::binary) << document;
+        return f;
+    }();
+    return p;
+}
+
+void BM_FillRealWordDocument(benchmark::State& state) {
+    quarnel::MemoryDataset people(
+        "people", {{"name", quarnel::FieldKind::String}, {"age", quarnel::FieldKind::Integer}});
+    for (int i = 0; i < 3; ++i) {
+        people.beginRow();
+        people.setText(0, "Persona " + std::to_string(i));
+        people.setInteger(1, 30 + i);
+        people.endRow();
+    }
+    people.open();
+    for (auto _ : state) {
+        quarnel::TRwRTF report;
+        report.AddVar("v", "Valore");
+        report.InFile = realWordTemplate().string();
+        report.OutFile = (workDir() / "word97.doc").string();
+        report.Execute({&people});
+    }
+}
+BENCHMARK(BM_FillRealWordDocument)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void BM_CopyRealWordDocument(benchmark::State& state) {
+    for (auto _ : state) copyFile(realWordTemplate(), workDir() / "word97-copy.rtf");
+}
+BENCHMARK(BM_CopyRealWordDocument)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

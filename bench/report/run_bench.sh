@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the report engine benchmark, then prints the two ratios:
-# report fill / sqlite3 -csv (goal <= 2) and large-template scan / file copy (goal <= 4),
+# Builds and runs the report engine benchmark, then prints the three ratios:
+# report fill / sqlite3 -csv (goal <= 2), large-template scan / file copy (goal <= 4) and
+# a real Word document filled with a few tags / file copy (engine time in ms),
 # in wall time and in processor time (the steadier figure on a loaded machine).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,6 +25,7 @@ def show(ours, peer, label, goal):
           f"{cpu(ours):.0f} ms vs {cpu(peer):.0f} ms CPU, ratio {cpu(ours) / cpu(peer):.2f} (goal <= {goal})")
 show("BM_ReportFiveFieldScan", "BM_Sqlite3Csv", "report fill / sqlite3 -csv", 2)
 show("BM_ReportScanLargeTemplate", "BM_CopyLargeTemplate", "50 MB template / file copy", 4)
+show("BM_FillRealWordDocument", "BM_CopyRealWordDocument", "Word 97 document, 3 tags and a scan / file copy", "-")
 PY
 rm -f "$json"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,18 +9,18 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
-void appendUnicode(std::string& out, char32_t ch, const CodePage& codePage) {
-    int byte = codePage.fromUnicode(ch);
+void appendUnicode(std::string& out, char32_t ch, const RtfTextTarget& target) {
+    int byte = target.wideOnly ? -1 : target.codePage->fromUnicode(ch);
     if (byte >= 128) {
         out += "\\'";
         out += kHex[byte >> 4];
         out += kHex[byte & 15];
         return;
     }
-    auto unit = [&out](unsigned value) {
+    auto unit = [&out, &target](unsigned value) {
         out += "\\u";
         out += std::to_string(static_cast<int>(static_cast<short>(value & 0xFFFF)));
-        out += '?';
+        out.append(static_cast<std::size_t>(target.fallback), '?');
     };
     if (ch >= 0x10000) {
         char32_t v = ch - 0x10000;
@@ -45,7 +45,7 @@ bool isPlain(unsigned char c) {
 
 }  // namespace
 
-void EscapeText(std::string& out, std::string_view text, const CodePage& codePage) {
+void EscapeText(std::string& out, std::string_view text, const RtfTextTarget& target) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t run = i;
         while (run < text.size() && isPlain(static_cast<unsigned char>(text[run]))) ++run;
@@ -56,7 +56,7 @@ void EscapeText(std::string& out, std::string_view text, const CodePage& codePag
         }
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 128) {
-            appendUnicode(out, utf8Next(text, i), codePage);
+            appendUnicode(out, utf8Next(text, i), target);
             continue;
         }
         ++i;
@@ -86,6 +86,10 @@ void EscapeText(std::string& out, std::string_view text, const CodePage& codePag
                 out += static_cast<char>(c);
         }
     }
+}
+
+void EscapeText(std::string& out, std::string_view text, const CodePage& codePage) {
+    EscapeText(out, text, RtfTextTarget{&codePage, false, 1});
 }
 
 std::string EscapeText(std::string_view text, const CodePage& codePage) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "report/call_parser.h"
+#include "report/error_place.h"
 #include "report/expression_converter.h"
 #include "report/operand_reader.h"
 #include "report/quotes.h"
@@ -102,7 +103,15 @@ ClassifiedTag classifyTag(std::string_view text, bool dotAsColon, const FormatSe
 }
 
 void TemplateCompiler::compile() {
-    while (auto raw = run_.reader.ScanToTag()) compileTag(*raw);
+    while (auto raw = run_.reader.ScanToTag()) {
+        try {
+            compileTag(*raw);
+        } catch (const std::exception& e) {
+            const TemplateReader& reader = run_.reader;
+            rethrowWithPlace(e, reader.tagText(reader.position()),
+                             reader.tagPlace(reader.position()));
+        }
+    }
     run_.stream.writeEnd(pos());
     if (TRwScanInfo* open = run_.scans.top()) {
         if (open->Kind == BlockKind::Scan)

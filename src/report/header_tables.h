@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel {
@@ -32,5 +33,10 @@ struct HeaderTables {
     // after its last font, colour or style table.
     void WriteMissingListTables(std::string& out) const;
 };
+
+// Adds the entries of a colour table's text (what follows \colortbl, up to
+// its closing brace) to colors. Every ";" ends an entry, empty ones included,
+// so the colour numbers stay those the document uses.
+void addColorEntries(std::string_view text, std::vector<std::string>& colors);
 
 }  // namespace quarnel

@@ -29,6 +29,7 @@ void Interpreter::run() {
     while (stream.next(r)) {
         previous_ = current_;
         current_ = r.position;
+        run_.recordPosition = current_;
         switch (r.opcode) {
             case Opcode::End:
                 run_.NoteOutputPosition(OutputKind::None);

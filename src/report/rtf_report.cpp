@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "report/compiler.h"
+#include "report/error_place.h"
 #include "report/interpreter.h"
 #include "report/report_errors.h"
 #include "report/run_context.h"
@@ -173,7 +174,12 @@ void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
     TemplateCompiler(run).compile();
     // Pass 2.
     ScanEvents events{OnScanBefore, OnScanRecord, OnScanEof};
-    Interpreter(run, *inserts_, events).run();
+    try {
+        Interpreter(run, *inserts_, events).run();
+    } catch (const std::exception& e) {
+        rethrowWithPlace(e, run.reader.tagText(run.recordPosition),
+                         run.reader.tagPlace(run.recordPosition));
+    }
     // Pass 3.
     if (stream) {
         stream->seekp(0);

@@ -54,7 +54,8 @@ struct RunContext {
     std::vector<OutputPosition> positions;
     bool condition = false;  // the condition register
     int iifCounter = 0;
-    std::string langPrefix;  // "\lang" + Lang + " "
+    std::string langPrefix;           // "\lang" + Lang + " "
+    std::int32_t recordPosition = 0;  // of the record pass 2 is executing
 
     // The dataset an alias designates among the run's datasets; nullptr when none.
     Dataset* dataset(std::string_view alias) const;

@@ -24,6 +24,10 @@ bool isControl(unsigned char c) {
     return c < 32 && c != 9;
 }
 
+bool isLineBreak(unsigned char c) {
+    return c == '\n' || c == '\r';
+}
+
 // Bytes read after a backslash to tell control words, tags and rows apart.
 constexpr int kBackslashLookahead = 7;
 
@@ -38,30 +42,14 @@ int codePageOf(const std::string& buffer) {
     return n > 0 ? n : 1252;
 }
 
-// The font character set that goes with a Windows code page.
-int charsetOfCodePage(int codePage) {
-    switch (codePage) {
-        case 1250:
-            return 238;
-        case 1251:
-            return 204;
-        case 1253:
-            return 161;
-        case 1254:
-            return 162;
-        case 1255:
-            return 177;
-        case 1256:
-            return 178;
-        case 1257:
-            return 186;
-        case 1258:
-            return 163;
-        case 874:
-            return 222;
-        default:
-            return 0;
-    }
+bool isDoubleByteCodePage(int number) {
+    return number == 932 || number == 936 || number == 949 || number == 950;
+}
+
+int hexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<unsigned char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 }  // namespace
@@ -92,14 +80,22 @@ void TemplateReader::load(const std::string& fileName) {
         buffer_.clear();
         throw EIOError("Can't read file " + fileName);
     }
-    codePage_ = CodePage(codePageOf(buffer_));
+    startScan();
 }
 
 void TemplateReader::loadBytes(std::string bytes) {
     buffer_ = std::move(bytes);
     pos_ = 1;
     nextBrace_ = kUnknown;
-    codePage_ = CodePage(codePageOf(buffer_));
+    startScan();
+}
+
+void TemplateReader::startScan() {
+    codePageNumber_ = codePageOf(buffer_);
+    codePage_ = CodePage(codePageNumber_);
+    doubleByte_ = isDoubleByteCodePage(codePageNumber_);
+    bodyStart_ = 1;
+    sites_.reset();
 }
 
 int TemplateReader::ReadChar() {
@@ -119,23 +115,26 @@ unsigned char TemplateReader::peekAt(int n) const {
     }
 }
 
-int TemplateReader::lookahead(int count, unsigned char* out) const {
+int TemplateReader::lookahead(int count, unsigned char* out, bool keepLineBreaks) const {
     // One pass over the next bytes, passing over control bytes as peekAt does;
     // the buffer's last byte is never passed over, so the pass stops short of it.
+    auto passed = [keepLineBreaks](unsigned char c) {
+        return isControl(c) && !(keepLineBreaks && isLineBreak(c));
+    };
     if (pos_ >= 1 && pos_ < size()) {
         const auto* at = reinterpret_cast<const unsigned char*>(buffer_.data()) + (pos_ - 1);
         const auto* last = reinterpret_cast<const unsigned char*>(buffer_.data()) + size() - 1;
         int got = 0;
         while (got < count && at < last) {
             unsigned char c = *at++;
-            if (!isControl(c)) out[got++] = c;
+            if (!passed(c)) out[got++] = c;
         }
         if (got == count) return count;
     }
     std::int32_t p = pos_;
     int got = 0;
     while (got < count) {
-        while (p < size() && isControl(static_cast<unsigned char>(buffer_[p - 1]))) ++p;
+        while (p < size() && passed(static_cast<unsigned char>(buffer_[p - 1]))) ++p;
         out[got++] = p > size() ? kEndMark : static_cast<unsigned char>(buffer_[p - 1]);
         if (p > size()) break;
         ++p;
@@ -193,6 +192,9 @@ static bool delimiterAt(const unsigned char* ahead) {
 }
 
 static bool breakWordAt(const unsigned char* ahead) {
+    // A backslash before a line break is a paragraph mark (TextEdit ends
+    // every paragraph so).
+    if (isLineBreak(ahead[0])) return true;
     switch (ahead[0] & 0xDF) {  // letters in upper case
         case 'T':
             return wordAt(ahead, "TROWD");
@@ -228,13 +230,21 @@ std::size_t TemplateReader::nextSpecial(std::size_t from) {
 
 bool TemplateReader::atDelimiter() const {
     unsigned char ahead[3];
-    lookahead(3, ahead);
+    lookahead(3, ahead, true);
     return delimiterAt(ahead);
+}
+
+bool TemplateReader::atClosingDelimiter() const {
+    // The "*" rule guards openings only: a tag closed right before a "*" is
+    // still closed.
+    unsigned char ahead[3];
+    lookahead(3, ahead, true);
+    return ahead[0] == '\\' || delimiterAt(ahead);
 }
 
 bool TemplateReader::breakWordFollows() const {
     unsigned char ahead[kBackslashLookahead];
-    lookahead(kBackslashLookahead, ahead);
+    lookahead(kBackslashLookahead, ahead, true);
     return breakWordAt(ahead);
 }
 
@@ -243,6 +253,32 @@ bool TemplateReader::rawGroupFollows() const {
     for (std::string_view w : {"\\FIELD", "\\PICT", "\\OBJECT", "\\SHPRSLT"})
         if (peekWord(0, w)) return true;
     return false;
+}
+
+bool TemplateReader::leadByteAt(const unsigned char* ahead) const {
+    if (!doubleByte_ || ahead[0] != '\'') return false;
+    int high = hexValue(ahead[1]), low = hexValue(ahead[2]);
+    if (high < 0 || low < 0) return false;
+    int byte = high * 16 + low;
+    if (codePageNumber_ == 932)
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+bool TemplateReader::passDoubleByteChar(const unsigned char* ahead) {
+    if (!leadByteAt(ahead)) return false;
+    Advance(3);
+    // The trail byte, written \'XX (as word processors write 5c) or as itself.
+    // A \\ after a lead is left to the tag scanner: in a run of a Western
+    // font the "lead" may be a letter of its own, and \\ a tag's delimiter.
+    unsigned char trail[2];
+    lookahead(2, trail);
+    if (trail[0] == '\\' && trail[1] == '\'')
+        Advance(4);
+    else if (trail[0] != '\\' && trail[0] != '{' && trail[0] != '}' && !AtEnd())
+        Advance(1);
+    stream_.writeTextCopy(pos_);
+    return true;
 }
 
 std::optional<std::string> TemplateReader::ScanToTag() {
@@ -260,8 +296,9 @@ std::optional<std::string> TemplateReader::ScanToTag() {
         // One look at the bytes after a backslash serves every test below.
         unsigned char ahead[kBackslashLookahead];
         if (c == '\\') {
-            lookahead(kBackslashLookahead, ahead);
+            lookahead(kBackslashLookahead, ahead, true);
             if (breakWordAt(ahead)) lastBreak_ = at;
+            if (passDoubleByteChar(ahead)) continue;
         }
         if (c == '{') {
             if (!fontSeen_ && peekWord(0, "\\FONTTBL")) {
@@ -276,12 +313,14 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 readGroups(11, tables_.styles);
                 stream_.writeEmpty(Opcode::Stylesheet, pos_);
                 styleSeen_ = true;
+                noteHeaderEnd();
                 continue;
             }
             if (!tables_.listTableSeen && peekWord(0, "\\*\\LISTTABLE")) {
                 readGroups(12, tables_.lists);
                 stream_.writeEmpty(Opcode::ListTable, pos_);
                 tables_.listTableSeen = true;
+                noteHeaderEnd();
                 continue;
             }
             // Too long a word to look at whole; no other header group starts so.
@@ -289,12 +328,14 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 readGroups(20, tables_.listOverrides);
                 stream_.writeEmpty(Opcode::ListOverrideTable, pos_);
                 tables_.listOverrideTableSeen = true;
+                noteHeaderEnd();
                 continue;
             }
             if (!infoSeen_ && peekWord(0, "\\INFO")) {
                 readGroups(5, tables_.info);
                 stream_.writeEmpty(Opcode::InfoGroup, pos_);
                 infoSeen_ = true;
+                noteHeaderEnd();
                 continue;
             }
             if (rawGroupFollows()) {
@@ -335,7 +376,10 @@ std::optional<std::string> TemplateReader::ScanToTag() {
                 std::string raw;
                 bool closed = false;
                 readTagBody(raw, closed);
-                if (closed) return raw;
+                if (closed) {
+                    sites_.add(tagStart_, pos_);
+                    return raw;
+                }
                 continue;
             }
         }
@@ -351,7 +395,10 @@ void TemplateReader::readTagBody(std::string& raw, bool& closed) {
     closed = false;
     int count = 0;
     auto appendEscape = [&](int c) {
-        // \'XX and \~ stay as written.
+        // \'XX and \~ stay as written; so does a double-byte character's trail.
+        unsigned char ahead[3];
+        lookahead(3, ahead);
+        bool lead = leadByteAt(ahead);
         raw += static_cast<char>(c);
         int n = ReadChar();
         raw += static_cast<char>(n);
@@ -360,6 +407,10 @@ void TemplateReader::readTagBody(std::string& raw, bool& closed) {
             raw += static_cast<char>(ReadChar());
             raw += static_cast<char>(ReadChar());
             count += 2;
+        }
+        if (lead && peekAt(0) == '\\' && peekAt(1) == '\'') {
+            for (int i = 0; i < 4; ++i) raw += static_cast<char>(ReadChar());
+            count += 4;
         }
     };
     while (count < kMaxTagLength && !AtEnd()) {
@@ -372,7 +423,7 @@ void TemplateReader::readTagBody(std::string& raw, bool& closed) {
                 quoteKind_ = f->kind;
                 continue;
             }
-            if (c == '\\' && atDelimiter()) {
+            if (c == '\\' && atClosingDelimiter()) {
                 closed = true;
                 break;
             }
@@ -437,20 +488,40 @@ void TemplateReader::readGroups(int skip, std::vector<std::string>& into) {
 }
 
 void TemplateReader::readFontTable() {
-    readGroups(8, tables_.fonts);
-    // The default character set (1) stands for the system's code page, which
-    // here is the template's own: readers then decode \'XX as it was written.
-    int charset = charset_ == 1 ? charsetOfCodePage(codePage_.number()) : charset_;
-    for (auto& font : tables_.fonts) {
-        auto at = font.find("fcharset");
-        if (at == std::string::npos) continue;
-        std::size_t digits = at + 8, end = digits;
-        while (end < font.size() && isAsciiDigit(font[end])) ++end;
-        if (end == digits) throw EBadRtfFormat("Can't read font table from input file");
-        font.replace(digits, end - digits, std::to_string(charset));
+    Advance(8);
+    // Entries come in braces, or (TextEdit) one after another, each ended by ";".
+    std::string loose;
+    while (!AtEnd()) {
+        int c = ReadChar();
+        if (c == '}') {
+            if (!loose.empty()) tables_.fonts.push_back("{" + loose + "}");
+            break;
+        }
+        if (c == '{') {
+            tables_.fonts.push_back(collectGroup());
+        } else if (c == ';' && !loose.empty()) {
+            tables_.fonts.push_back("{" + loose + ";}");
+            loose.clear();
+        } else if (c == '\\' || !loose.empty()) {
+            loose += static_cast<char>(c);
+        }
+    }
+    // The default character set (1) keeps the document's own: a font that
+    // names none is read in the document's code page anyway. A set chosen by
+    // the user applies to every font.
+    if (charset_ != 1) {
+        for (auto& font : tables_.fonts) {
+            auto at = font.find("fcharset");
+            if (at == std::string::npos) continue;
+            std::size_t digits = at + 8, end = digits;
+            while (end < font.size() && isAsciiDigit(font[end])) ++end;
+            if (end == digits) throw EBadRtfFormat("Can't read font table from input file");
+            font.replace(digits, end - digits, std::to_string(charset_));
+        }
     }
     stream_.writeEmpty(Opcode::FontTable, pos_);
     fontSeen_ = true;
+    noteHeaderEnd();
 }
 
 void TemplateReader::readColorTable() {
@@ -464,28 +535,11 @@ void TemplateReader::readColorTable() {
         if (c == '{') ++depth;
         if (c == '}') --depth;
     }
-    auto firstBackslash = text.find('\\');
-    std::string before = text.substr(0, std::min(firstBackslash, text.size() - 1));
-    if (!before.empty()) tables_.colors.push_back(before);
-    auto numberAfter = [&](std::size_t at) {
-        std::size_t end = at;
-        while (end < text.size() && isAsciiDigit(text[end])) ++end;
-        if (end == at || end - at > 9) throw ConvertError("'' is not a valid integer value");
-        return std::stoi(text.substr(at, end - at)) % 256;
-    };
-    for (std::size_t red = text.find("red"); red != std::string::npos;
-         red = text.find("red", red + 3)) {
-        auto green = text.find("green", red);
-        auto blue = text.find("blue", red);
-        if (green == std::string::npos || blue == std::string::npos)
-            throw ConvertError("'' is not a valid integer value");
-        tables_.colors.push_back("\\red" + std::to_string(numberAfter(red + 3)) + "\\green" +
-                                 std::to_string(numberAfter(green + 5)) + "\\blue" +
-                                 std::to_string(numberAfter(blue + 4)) + ";");
-    }
+    addColorEntries(text, tables_.colors);
     tables_.colorTableSeen = true;
     stream_.writeEmpty(Opcode::ColorTable, pos_);
     colorSeen_ = true;
+    noteHeaderEnd();
 }
 
 void TemplateReader::passRawGroup() {
@@ -512,37 +566,92 @@ void TemplateReader::passRawGroup() {
     pos_ = p;
 }
 
+bool TemplateReader::textBefore(std::int32_t from, std::int32_t to) const {
+    std::string_view span = std::string_view(buffer_).substr(from - 1, to - from);
+    if (from != bodyStart_ || lastBreak_ >= 0) return !SplitTag(span, codePage_).text.empty();
+    // Between the header and the first paragraph's text stand ignorable
+    // destinations ({\*\generator ...} and the like), which show nothing.
+    std::string shown;
+    for (std::size_t i = 0; i < span.size();) {
+        if (span.compare(i, 3, "{\\*") == 0) {
+            int depth = 0;
+            do {
+                if (span[i] == '\\')
+                    ++i;
+                else if (span[i] == '{')
+                    ++depth;
+                else if (span[i] == '}')
+                    --depth;
+                ++i;
+            } while (i < span.size() && depth > 0);
+            continue;
+        }
+        shown += span[i++];
+    }
+    return !SplitTag(shown, codePage_).text.empty();
+}
+
 std::string TemplateReader::ParagraphRemainder() {
     std::int32_t remembered = pos_;
-    bool alone = true;
-    if (lastBreak_ >= 0 && lastBreak_ < tagStart_) {
-        auto before = std::string_view(buffer_).substr(lastBreak_ - 1, tagStart_ - lastBreak_);
-        if (!SplitTag(before, codePage_).text.empty()) alone = false;
-    }
+    // Before the first break, the paragraph begins where the header ends.
+    std::int32_t paragraphStart = lastBreak_ >= 0 ? lastBreak_ : bodyStart_;
+    bool alone = !(paragraphStart < tagStart_ && textBefore(paragraphStart, tagStart_));
     std::string collected;
     bool found = false;
+    bool lineBreakMark = false;
     while (!AtEnd()) {
         int c = ReadChar();
         collected += static_cast<char>(c);
-        if (c == '\\' && peekText(0, "PAR", true)) {
-            char after = static_cast<char>(peekAt(3));
-            if (!isAsciiLetter(after) && !isAsciiDigit(after)) {
-                found = true;
-                break;
-            }
+        if (c != '\\') continue;
+        unsigned char ahead[4];
+        lookahead(4, ahead, true);
+        if (isLineBreak(ahead[0])) {
+            found = lineBreakMark = true;
+            break;
+        }
+        if (matchAt(ahead, "PAR", true) && !isAsciiLetter(static_cast<char>(ahead[3])) &&
+            !isAsciiDigit(static_cast<char>(ahead[3]))) {
+            found = true;
+            break;
         }
     }
     if (found) {
         collected.pop_back();
         if (alone && SplitTag(collected, codePage_).text.empty()) {
             lastBreak_ = pos_ - 1;
-            Advance(3);
-            if (peekAt(0) == ' ') ReadChar();
+            if (lineBreakMark) {
+                // The mark is the backslash and one line break (CR LF, LF or CR).
+                if (pos_ <= size() && buffer_[pos_ - 1] == '\r') ++pos_;
+                if (pos_ <= size() && buffer_[pos_ - 1] == '\n') ++pos_;
+            } else {
+                Advance(3);
+                if (peekAt(0) == ' ') ReadChar();
+            }
             return collected;
         }
     }
     pos_ = remembered;
     return std::string();
+}
+
+RtfTextTarget TemplateReader::textTarget(std::int32_t recordPosition) const {
+    const TagSite* site = sites_.before(buffer_, recordPosition);
+    return RtfTextTarget{&codePage_, !codePage_.supported(), site ? site->fallback : 1};
+}
+
+std::string TemplateReader::tagPlace(std::int32_t recordPosition) const {
+    const TagSite* site = sites_.before(buffer_, recordPosition);
+    if (!site) return std::string();
+    return " (riga " + std::to_string(site->line) + ", carattere " + std::to_string(site->column) +
+           ")";
+}
+
+std::string TemplateReader::tagText(std::int32_t recordPosition) const {
+    const TagSite* site = sites_.before(buffer_, recordPosition);
+    if (!site) return std::string();
+    auto span = std::string_view(buffer_).substr(static_cast<std::size_t>(site->start - 1),
+                                                 static_cast<std::size_t>(site->end - site->start));
+    return SplitTag(span, codePage_).text;
 }
 
 }  // namespace quarnel

@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "core/encoding.h"
+#include "core/rtf_text.h"
 #include "report/command_stream.h"
 #include "report/header_tables.h"
+#include "report/tag_sites.h"
 
 namespace quarnel {
 
@@ -29,6 +31,12 @@ public:
     bool AtEnd() const { return pos_ > size(); }
     // The code page named by \ansicpgN in the header (1252 by default).
     const CodePage& codePage() const { return codePage_; }
+    // How a value is written where the tag that ends at recordPosition stood.
+    RtfTextTarget textTarget(std::int32_t recordPosition) const;
+    // Where the last tag ending at or before recordPosition stands, as
+    // " (riga L, carattere C)", and its text as typed; empty before any tag.
+    std::string tagPlace(std::int32_t recordPosition) const;
+    std::string tagText(std::int32_t recordPosition) const;
 
     int ReadChar();
     // The byte n places ahead of the read position, passing over control bytes; 26 past the end.
@@ -36,8 +44,9 @@ public:
     // Whether the next bytes read word (upper-cased compare) and then a non-letter.
     bool peekWord(int offset, std::string_view word) const;
     bool peekText(int offset, std::string_view text, bool ignoreCase = false) const;
-    // The next count bytes (control bytes passed over, 26 past the end).
-    int lookahead(int count, unsigned char* out) const;
+    // The next count bytes (control bytes passed over, 26 past the end);
+    // keepLineBreaks keeps CR and LF, which end a control word.
+    int lookahead(int count, unsigned char* out, bool keepLineBreaks = false) const;
     static constexpr int kMaxLookahead = 16;
     void Advance(int n);
 
@@ -53,6 +62,12 @@ public:
 private:
     std::size_t nextSpecial(std::size_t from);
     bool atDelimiter() const;  // after reading a backslash
+    bool atClosingDelimiter() const;
+    // At a backslash: passes over a double-byte character written \'XX and
+    // its trail byte, which may be a backslash.
+    bool passDoubleByteChar(const unsigned char* ahead);
+    bool leadByteAt(const unsigned char* ahead) const;
+    bool textBefore(std::int32_t from, std::int32_t to) const;
     bool breakWordFollows() const;
     bool rawGroupFollows() const;
     void readTagBody(std::string& raw, bool& closed);
@@ -61,6 +76,8 @@ private:
     void readColorTable();
     void passRawGroup();
     std::string collectGroup();
+    void noteHeaderEnd() { bodyStart_ = pos_; }
+    void startScan();
 
     CommandStream& stream_;
     HeaderTables& tables_;
@@ -72,6 +89,11 @@ private:
     std::size_t nextBrace_ = kUnknown;
     std::size_t braceSearchFrom_ = 0;
     CodePage codePage_;
+    int codePageNumber_ = 1252;
+    bool doubleByte_ = false;
+    // Where the body begins: after the last header group read.
+    std::int32_t bodyStart_ = 1;
+    mutable TagSites sites_;  // worked out when asked for
     std::int32_t lastBreak_ = -1;
     std::int32_t tagStart_ = -1;
     bool fontSeen_ = false, colorSeen_ = false, styleSeen_ = false, infoSeen_ = false;

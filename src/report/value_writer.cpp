@@ -1,6 +1,7 @@
 // Writing values into the document.
 #include "report/value_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/format.h"
@@ -44,7 +45,12 @@ ValueWriter::ValueWriter(RunContext& run, DocumentInserts& inserts)
 
 void ValueWriter::writeEscaped(std::string_view text, std::string_view formatting) {
     run_.output += run_.langPrefix;
-    EscapeText(run_.output, text, run_.reader.codePage());
+    // Only characters beyond ASCII depend on where the value goes.
+    bool ascii = std::all_of(text.begin(), text.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 128; });
+    EscapeText(run_.output, text,
+               ascii ? RtfTextTarget{&run_.reader.codePage()}
+                     : run_.reader.textTarget(run_.recordPosition));
     run_.output += formatting;
 }
 
@@ -126,7 +132,8 @@ void ValueWriter::writeTextValue(std::string_view text, const FormatSpec& f,
         case fmtFIMG: {
             std::string file(text);
             if (!inserts_.writePictureFile(run_, file, f))
-                EscapeText(run_.output, "#Can't load file " + file, run_.reader.codePage());
+                EscapeText(run_.output, "#Can't load file " + file,
+                           run_.reader.textTarget(run_.recordPosition));
             run_.output += formatting;
             return;
         }
@@ -234,7 +241,7 @@ void ValueWriter::writeHyperlink(std::string_view value, std::string_view format
         else
             safeTarget += c;
     }
-    const CodePage& cp = run_.reader.codePage();
+    const RtfTextTarget cp = run_.reader.textTarget(run_.recordPosition);
     std::string& out = run_.output;
     out += "{\\field{\\*\\fldinst {";
     out += run_.langPrefix;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,17 @@
 #include "report/rtf_report.h"
 
 namespace quarnel::test {
+
+// Line breaks become spaces and runs of spaces one, as text readers differ in them.
+inline std::string collapseSpaces(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == '\n' || c == '\r' || c == ' ';
+        if (space && !out.empty() && out.back() == ' ') continue;
+        out += space ? ' ' : c;
+    }
+    return out;
+}
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -45,6 +57,18 @@ protected:
         return s.str();
     }
 
+    static bool officeInstalled() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+    // Converts files (names in the test's folder) with LibreOffice into that
+    // folder, all in one run since it starts slowly; true when it succeeded.
+    bool officeConvert(const std::vector<std::string>& files, const std::string& filter) const {
+        std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
+                          path("lo-profile") + " --headless --convert-to '" + filter +
+                          "' --outdir '" + dir_.string() + "'";
+        for (const auto& file : files) cmd += " '" + file + "'";
+        cmd += " >/dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    }
+
     // A template with the given body inside a minimal RTF header.
     static std::string doc(const std::string& body) {
         return "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}}" + body + "}";
@@ -62,7 +86,16 @@ protected:
         return rest;
     }
 
-    // Same, expecting the run to fail; returns the message.
+    // A failure's own text, without the tag and place a run adds after it.
+    static std::string withoutPlace(std::string message) {
+        for (const char* added : {" nel tag ", " (riga "}) {
+            auto at = message.find(added);
+            if (at != std::string::npos) message.resize(at);
+        }
+        return message;
+    }
+
+    // Same, expecting the run to fail; returns the message without its place.
     template <class E>
     std::string failure(const std::string& body, const std::vector<Dataset*>& datasets = {}) {
         writeFile(report.InFile, doc(body));
@@ -71,7 +104,7 @@ protected:
         } catch (const E& e) {
             EXPECT_FALSE(report.LastRunOk());
             EXPECT_EQ(report.LastError(), e.what());
-            return e.what();
+            return withoutPlace(e.what());
         } catch (const std::exception& e) {
             ADD_FAILURE() << "other exception: " << e.what();
             return e.what();

@@ -11,24 +11,8 @@ namespace {
 class RtfInsertOfficeTest : public ReportTest {
 protected:
     // Converts the report's output with LibreOffice; true when it succeeded.
-    bool convert(const std::string& filter) {
-        std::string cmd = "cd '" + dir_.string() + "' && soffice -env:UserInstallation=file://" +
-                          path("lo-profile") + " --headless --convert-to " + filter +
-                          " --outdir '" + dir_.string() + "' '" + report.OutFile +
-                          "' >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
-    }
+    bool convert(const std::string& filter) { return officeConvert({report.OutFile}, filter); }
 };
-
-std::string collapseSpaces(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        bool space = c == '\n' || c == '\r' || c == ' ';
-        if (space && !out.empty() && out.back() == ' ') continue;
-        out += space ? ' ' : c;
-    }
-    return out;
-}
 
 // The value of the last attribute name="..." before position at.
 std::string lastAttribute(const std::string& html, const std::string& name, std::size_t at) {
@@ -39,8 +23,7 @@ std::string lastAttribute(const std::string& html, const std::string& name, std:
 }
 
 TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    if (!officeInstalled()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
     // Both tables collide with the report's: font 0 and colour 1 differ.
     report.AddVar("frag",
                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}"
@@ -69,8 +52,7 @@ TEST_F(RtfInsertOfficeTest, LibreOfficeShowsTheDocumentInItsFontAndColour) {
 }
 
 TEST_F(RtfInsertOfficeTest, LibreOfficeNumbersTheDocumentsListAndTheReportsOwn) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    if (!officeInstalled()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
     // List id 1 and override 1 in both: the report counts a), b), the document 1., 2.
     auto list = [](const char* format, const char* text) {
         return std::string("{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc") + format +

@@ -47,6 +47,22 @@ const char kFragment[] =
     "{\\*\\generator Msftedit 5.41;}\\viewkind4\\uc1"
     "\\pard\\s1\\f1\\cf2 code \\cf1\\f0 red\\highlight2 x\\par\r\n}";
 
+TEST(RtfInsertTest, ThemeFontsAndTablesInsideUprReachTheReport) {
+    // Word 2007+: a theme font the body uses. Word for Mac: tables in {\upr ...{\*\ud ...}}.
+    const Strings expectedFonts{"{\\f0\\fswiss\\fcharset0 Arial;}",
+                                "{\\f1\\froman\\fcharset0 Times New Roman;}",
+                                "{\\f31505\\fdbminor\\fbidi \\fnil\\fcharset128 MS Mincho;}"};
+    for (const char* fonts :
+         {"{\\fonttbl{\\fdbminor\\f31505\\fbidi \\fnil\\fcharset128 MS Mincho;}}",
+          "{\\upr{\\fonttbl{\\f31505\\fdbminor\\fbidi \\fnil\\fcharset0 MS Mincho;}}"
+          "{\\*\\ud{\\fonttbl{\\fdbminor\\f31505\\fbidi \\fnil\\fcharset128 MS Mincho;}}}}"}) {
+        HeaderTables tables = reportTables();
+        Inserted r = insert(tables, std::string("{\\rtf1\\ansi") + fonts + "\\f31505 x\\par}");
+        EXPECT_EQ(r.body, "{\\f31505 x}") << fonts;
+        EXPECT_EQ(tables.fonts, expectedFonts) << fonts;
+    }
+}
+
 TEST(RtfInsertTest, FragmentTablesAreJoinedAndItsBodyRenumbered) {
     HeaderTables tables = reportTables();
     Inserted r = insert(tables, kFragment);

@@ -33,14 +33,19 @@ TEST_F(RunTest, VariablesAndFieldsAreFilled) {
 namespace quarnel::test {
 namespace {
 
-TEST_F(RunTest, DefaultCharsetFollowsTheTemplateCodePage) {
-    writeFile(report.InFile, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}}x}");
+TEST_F(RunTest, DefaultCharsetKeepsEachFontsOwnAndAnExplicitOneAppliesToAll) {
+    // A Japanese font in a Western document: rewriting its set garbles its text.
+    const std::string fonts =
+        "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 MS Mincho;}{\\f2 Courier;}}";
+    writeFile(report.InFile, "{\\rtf1\\ansi\\ansicpg1250" + fonts + "x}");
     report.Execute({});
-    EXPECT_EQ(readFile(report.OutFile),
-              "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}x}");
+    EXPECT_EQ(readFile(report.OutFile), "{\\rtf1\\ansi\\ansicpg1250" + fonts + "x}");
     report.Charset = 186;
     report.Execute({});
-    EXPECT_NE(readFile(report.OutFile).find("\\fcharset186 "), std::string::npos);
+    std::string out = readFile(report.OutFile);
+    EXPECT_NE(out.find("{\\f0\\fcharset186 Arial;}{\\f1\\fcharset186 MS Mincho;}{\\f2 Courier;}"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(RunTest, FailedRunKeepsTheOldDocumentAndLeavesNoTemporaryFile) {

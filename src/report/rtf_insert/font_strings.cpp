@@ -5,14 +5,34 @@
 
 namespace quarnel {
 
+namespace {
+
+// Word 2007 and later put a theme word before the number: {\fdbminor\f31505 ...}.
+// Its length, or 0 when the entry does not start with one.
+std::size_t themeWordLength(std::string_view entry) {
+    for (std::string_view word : {"\\flomajor", "\\fhimajor", "\\fdbmajor", "\\fbimajor",
+                                  "\\flominor", "\\fhiminor", "\\fdbminor", "\\fbiminor"})
+        if (entry.substr(1, word.size()) == word) return word.size();
+    return 0;
+}
+
+bool digitAt(std::string_view text, std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+}  // namespace
+
 std::optional<TRWFontStr> TRWFontStrings::Parse(std::string_view entry) {
-    if (entry.size() <= 5 || entry.substr(0, 3) != "{\\f" || entry[3] < '0' || entry[3] > '9' ||
-        entry.back() != '}' || !IsWholeGroup(entry))
+    if (entry.size() <= 5 || entry.back() != '}' || entry[0] != '{') return std::nullopt;
+    std::size_t theme = themeWordLength(entry);
+    std::size_t at = 1 + theme;  // the \fN word
+    if (entry.substr(at, 2) != "\\f" || !digitAt(entry, at + 2) || !IsWholeGroup(entry))
         return std::nullopt;
     std::size_t end = 0;
     TRWFontStr font;
-    font.number = NumberAt(entry, 3, end);
-    font.rest = std::string(entry.substr(end));
+    font.number = NumberAt(entry, at + 2, end);
+    // The theme word goes after the number, where the entry's other words stand.
+    font.rest = std::string(entry.substr(1, theme)) + std::string(entry.substr(end));
     return font;
 }
 

@@ -21,7 +21,7 @@ bool InsertDocument(HeaderTables& tables, std::string& output, std::string_view 
 void InsertDocument(RunContext& run, std::string_view document, bool keepLastPar) {
     const CodePage& codePage = run.reader.codePage();
     if (!InsertDocument(run.tables, run.output, document, keepLastPar, codePage))
-        EscapeText(run.output, document, codePage);
+        EscapeText(run.output, document, run.reader.textTarget(run.recordPosition));
 }
 
 }  // namespace quarnel

@@ -44,7 +44,7 @@ void TRwStream::merge() {
             case RtfToken::GroupOpen: {
                 bool ignorable = false;
                 std::string_view destination = lexer.destination(ignorable);
-                if (depth_ == 1 && IsHeaderDestination(destination)) {
+                if (depth_ == 1 && (IsHeaderDestination(destination) || destination == "upr")) {
                     skipFrom = ++depth_;
                     skipStart = t.start;
                     skipName = destination;
@@ -194,8 +194,41 @@ void TRwStream::noteVisible() {
     if (ignorableDepth_ == 0) parAt_ = std::string::npos;
 }
 
+void TRwStream::joinUprTables(std::string_view group) {
+    // {\upr{\fonttbl ...}{\*\ud{\fonttbl ...}}}: the same tables twice, the
+    // second (Unicode) form for readers that know it; that one is taken.
+    std::vector<std::pair<std::string_view, std::string_view>> own, unicode;
+    RtfLexer lexer(group);
+    int depth = 0;
+    bool inUnicode = false;
+    std::size_t start = 0;
+    std::string_view name;
+    for (RtfToken t = lexer.next(); t.kind != RtfToken::End; t = lexer.next()) {
+        if (t.kind == RtfToken::GroupOpen) {
+            ++depth;
+            bool ignorable = false;
+            std::string_view destination = lexer.destination(ignorable);
+            if (depth == 2 && destination == "ud") {
+                inUnicode = true;
+            } else if (depth == (inUnicode ? 3 : 2)) {
+                start = t.start;
+                name = destination;
+            }
+        } else if (t.kind == RtfToken::GroupClose) {
+            if (depth == (inUnicode ? 3 : 2) && IsHeaderDestination(name))
+                (inUnicode ? unicode : own)
+                    .emplace_back(name, group.substr(start, lexer.position() - start));
+            if (depth == 2) inUnicode = false;
+            --depth;
+        }
+    }
+    for (const auto& [table, text] : unicode.empty() ? own : unicode) joinTable(table, text);
+}
+
 void TRwStream::joinTable(std::string_view name, std::string_view group) {
-    if (name == "fonttbl")
+    if (name == "upr")
+        joinUprTables(group);
+    else if (name == "fonttbl")
         JoinFontTable(group, fonts_, maps_.fonts);
     else if (name == "colortbl")
         JoinColorTable(group, colors_, maps_.colors);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/encoding.h"
 #include "report/header_tables.h"
@@ -36,6 +38,7 @@ private:
     void noteVisible();
     void noteDropped();
     void joinTable(std::string_view name, std::string_view group);
+    void joinUprTables(std::string_view group);
 
     std::string_view document_;
     std::string& output_;
