@@ -46,23 +46,32 @@ TEST(HtmlEscape, TurnsMarkupCharactersIntoEntities) {
     EXPECT_EQ(htmlEscaped("àè 日本"), "àè 日本");
 }
 
-TEST(CellText, QuotesCommaSeparatedValuesByTheCommaRule) {
+TEST(CellText, QuotesEachDelimitedFormatSoThatValuesReadBackWhole) {
     struct Case {
         const char* text;
-        const char* written;
+        const char* csv;
+        const char* tab;
+        const char* sylk;
     } cases[] = {
-        {"abc", "abc"},
-        {"a,b", "\"a,b\""},
-        {"a b", "\"a b\""},
-        {"a\"b", "a\"\"b"},  // quotes doubled, not enclosed
-        {"\"a, b\"", "\"\"\"a, b\"\"\""},
-        {"riga\r\naltra", "\"riga\r\naltra\""},  // a line break stays inside the value
-        {"", ""},
+        {"abc", "abc", "abc", "\"abc\""},
+        {"a,b", "\"a,b\"", "a,b", "\"a,b\""},
+        {"a b", "\"a b\"", "a b", "\"a b\""},
+        {"a\"b", "\"a\"\"b\"", "a\"b", "\"a\"b\""},
+        {"\"a", "\"\"\"a\"", "\"\"\"a\"", "\"\"a\""},
+        {"a\tb", "a\tb", "\"a\tb\"", "\"a\tb\""},
+        {"x;y;", "x;y;", "x;y;", "\"x;;y;;\""},
+        {"riga\r\naltra\nterza", "\"riga\r\naltra\nterza\"", "\"riga\r\naltra\nterza\"",
+         "\"riga\x1b :altra\x1b :terza\""},
+        {"", "", "", "\"\""},
     };
     for (const Case& c : cases) {
-        StringSink out;
-        writeQuotedValue(out, c.text);
-        EXPECT_EQ(out.text(), c.written) << c.text;
+        StringSink csv, tab, sylk;
+        writeCsvValue(csv, c.text);
+        writeTabValue(tab, c.text);
+        writeSylkText(sylk, c.text);
+        EXPECT_EQ(csv.text(), c.csv) << c.text;
+        EXPECT_EQ(tab.text(), c.tab) << c.text;
+        EXPECT_EQ(sylk.text(), c.sylk) << c.text;
     }
 }
 
