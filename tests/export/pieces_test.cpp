@@ -2,6 +2,10 @@
 // rules, names and the component's property rules.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "core/encoding.h"
 #include "export/biff_record.h"
 #include "export/cell_text.h"
@@ -183,6 +187,33 @@ TEST(FileNames, TemporaryDocumentsTakeTheNextFreeNumber) {
     std::string second = createTemporaryDocument(folder.path().string(), "HTML");
     EXPECT_EQ(first, (folder.path() / "DXP1.html").string());
     EXPECT_EQ(second, (folder.path() / "DXP2.html").string());
+}
+
+// Documents made to be opened hold query results: they and their folder are
+// the user's alone, and they do not pile up.
+TEST(FileNames, TemporaryDocumentsArePrivateAndLastADay) {
+    namespace fs = std::filesystem;
+    testing::ScratchFolder scratch;
+    const fs::path folder = scratch.path() / "documenti";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* name : {"DXP1.csv", "DXP2.csv", "altro.csv"})
+        std::ofstream(folder / name) << "x";
+    fs::last_write_time(folder / "DXP1.csv", now - std::chrono::hours(25));
+    fs::last_write_time(folder / "DXP2.csv", now - std::chrono::hours(23));
+    fs::last_write_time(folder / "altro.csv", now - std::chrono::hours(72));
+
+    const std::string made = createTemporaryDocument(folder.string(), "CSV");
+    EXPECT_EQ(made, (folder / "DXP1.csv").string());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::file_size(made), 0u);  // the old one is gone, not reused
+    EXPECT_TRUE(fs::exists(folder / "DXP2.csv"));
+    EXPECT_TRUE(fs::exists(folder / "altro.csv"));  // not ours
+
+    EXPECT_EQ(fs::path(privateSystemTempFolder()).parent_path(), fs::path(systemTempFolder()));
 }
 
 TEST(ExportNames, ParsesOptionListsAndFormatNames) {
