@@ -135,13 +135,14 @@ TEST_F(BlocksTest, RunawayScansAndDocumentsStopAtTheLimits) {
     report.VarByName("n").setAsFloat(0);
     const std::string five = tag("SCAN(),while(n<5)") + tag("n:=n+1") + "x" + tag("ENDSCAN");
     EXPECT_EQ(fill(five), "xxxxx");  // as many as the limit is fine
+    const std::string kept = readFile(report.OutFile);
 
     report.Limits.maxScanRecords = 1'000'000;
     report.Limits.maxDocumentBytes = 2000;
     report.VarByName("n").setAsFloat(0);
     EXPECT_EQ(failure<EIOError>(endless),
               "The report was stopped: the document passed the limit of 2000 bytes");
-    EXPECT_FALSE(std::filesystem::exists(report.OutFile));
+    EXPECT_EQ(readFile(report.OutFile), kept);  // the last good document stays
 }
 
 TEST_F(BlocksTest, ConditionChains) {
