@@ -67,6 +67,8 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
 
     OpenRTF = [this] { return QFileDialog::getOpenFileName(this); };
     showExportDialog = [this](TdxDataSetExport& exporter, QWidget* parent) {
+        // Documents made to be opened stay in the user's own folder.
+        exporter.TempDir = openedDocumentsFolder(home_).string();
         ShowExportDialog(exporter, parent, QString::fromStdString(home_));
     };
     connect(RxSpeedButton2, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton2Click);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -480,8 +481,20 @@ void TFormMainManager::runFailed(quint64, const QString& message) {
 void TFormMainManager::printCurrentModel() {
     const CatalogRowSet& models = catalog_.qmodel();
     const std::string folder = tempFolder(home_).string() + "/";
+    // Long prints show how far they are and can be stopped; short ones show nothing.
+    QProgressDialog progress(QStringLiteral("Stampa in corso..."), QStringLiteral("Annulla"), 0, 0,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    const PrintProgress report = [&progress](long long records) {
+        if (records % 100 != 0) return true;
+        progress.setLabelText(QStringLiteral("Stampa in corso: %1 record").arg(records));
+        if (!progress.isVisible()) progress.show();
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     lastDocument_ = printWithTemplate(RwRTF1, models.text("model_filename"), folder,
-                                      models.text("model_name") + "_", *formMain_->data().query());
+                                      models.text("model_name") + "_", *formMain_->data().query(),
+                                      true, report);
 }
 
 }  // namespace quarnel

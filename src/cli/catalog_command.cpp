@@ -13,7 +13,7 @@ namespace quarnel {
 namespace {
 
 void openCatalog(Catalog& catalog, const CommonOptions& options) {
-    catalog.open(programHome(options.home), options.catalog);
+    catalog.open(programHome(options.home), options.withPassword(options.catalog));
     if (!catalog.importMessage().empty()) std::cerr << catalog.importMessage() << '\n';
 }
 

@@ -58,10 +58,10 @@ std::string readStructureFile(const std::string& path) {
 
 }  // namespace
 
-int runComposeCommand(const CommonOptions&, const std::vector<std::string>& args) {
+int runComposeCommand(const CommonOptions& options, const std::vector<std::string>& args) {
     const ComposeArguments parsed = parseArguments(args);
     const std::string text = readStructureFile(parsed.file);
-    Connection connection(parsed.connection);
+    Connection connection(options.withPassword(parsed.connection));
     connection.open();
     TVQBEngineADO engine;
     engine.setConnection(&connection);

@@ -105,7 +105,7 @@ int runExportCommand(const CommonOptions& options, const std::vector<std::string
     if (request.out.empty()) throw UsageError("manca --out");
     if (!hasSql) throw UsageError("manca --sql");
     if (connectionString.empty()) throw UsageError("manca --connection");
-    return exportQueryResult(options, connectionString, sql, request);
+    return exportQueryResult(options, options.withPassword(connectionString), sql, request);
 }
 
 }  // namespace quarnel

@@ -37,6 +37,7 @@ void stopCommandsOnSignals() {
 void printUsage(std::ostream& out) {
     out << "uso: quarnel [--home CARTELLA] [--catalog STRINGA-DI-CONNESSIONE]\n"
            "               [--locale it-IT|en-US|C|system] [--update-url INDIRIZZO]\n"
+           "               [--password-file FILE]\n"
            "               [COMANDO ARGOMENTI...]\n"
            "       quarnel --version\n"
            "Senza comando avvia il programma desktop. Comandi:\n";
@@ -71,6 +72,7 @@ int run(int argc, char** argv) {
         stopCommandsOnSignals();
         rest.erase(rest.begin());
         rest = takeCommonOptions(rest, options);
+        readPassword(options);
         return command->run(options, rest);
     } catch (const UsageError& error) {
         if (command != nullptr)

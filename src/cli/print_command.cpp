@@ -34,7 +34,7 @@ int runPrintCommand(const CommonOptions& options, const std::vector<std::string>
     const FormatSettings settings = options.formatSettings();
     const std::filesystem::path home = programHome(options.home);
     Catalog catalog;
-    catalog.open(home, options.catalog);
+    catalog.open(home, options.withPassword(options.catalog));
     if (!catalog.importMessage().empty()) std::cerr << catalog.importMessage() << '\n';
     const PrintTarget target = findPrintTarget(catalog, names[0], names[1], names[2], model);
     std::cout << printTarget(target, parameters, home, settings, show) << '\n';

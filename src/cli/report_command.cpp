@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "data/connection.h"
 #include "report/rtf_report.h"
+#include "workbench/report_component.h"
 
 namespace quarnel {
 
@@ -73,6 +74,7 @@ ReportRequest parse(const std::vector<std::string>& args) {
 
 void configure(TRwRTF& report, const ReportRequest& r, const CommonOptions& common) {
     report.setFormatSettings(common.formatSettings());
+    report.Limits = reportLimitsFromEnvironment();
     report.InFile = r.templateFile;
     report.OutFile = r.out;
     if (r.hasTrue) report.setTrueValue(r.trueText);
@@ -128,7 +130,7 @@ int runReportCommand(const CommonOptions& common, const std::vector<std::string>
     std::vector<std::unique_ptr<Dataset>> results;
     std::vector<Dataset*> datasets;
     if (!request.datasets.empty()) {
-        connection = std::make_unique<Connection>(request.connection);
+        connection = std::make_unique<Connection>(common.withPassword(request.connection));
         connection->open();
         for (const auto& [name, sql] : request.datasets) {
             results.push_back(connection->openQuery(sql, {}, name));

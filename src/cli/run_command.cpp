@@ -22,7 +22,7 @@ int runRunCommand(const CommonOptions& options, const std::vector<std::string>& 
     if (names.size() != 3) throw UsageError("servono GRUPPO, DATABASE e QUERY");
 
     Catalog catalog;
-    catalog.open(programHome(options.home), options.catalog);
+    catalog.open(programHome(options.home), options.withPassword(options.catalog));
     if (!catalog.importMessage().empty()) std::cerr << catalog.importMessage() << '\n';
     const SavedQuery saved = findSavedQuery(catalog, names[0], names[1], names[2]);
     return exportQueryResult(options, saved.connection, saved.sql, request);

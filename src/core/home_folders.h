@@ -10,4 +10,9 @@ inline std::filesystem::path tempFolder(const std::filesystem::path& home) {
     return home / "temp";
 }
 
+// Documents an export makes to be opened at once: owner-only, removed after a day.
+inline std::filesystem::path openedDocumentsFolder(const std::filesystem::path& home) {
+    return tempFolder(home) / "documenti";
+}
+
 }  // namespace quarnel

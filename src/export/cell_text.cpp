@@ -58,26 +58,48 @@ void truncateInPlace(std::string& text, int width, std::string_view symbol) {
     text.append(symbol);
 }
 
-void writeQuotedValue(OutputSink& out, std::string_view text) {
-    // One pass over the text decides both whether to enclose it and whether
-    // there are quotes to double; most cells need neither.
+void writeCsvValue(OutputSink& out, std::string_view text) {
     bool enclose = false;
-    bool quotes = false;
-    for (char c : text) {
-        enclose |= (c == ' ') | (c == ',') | (c == '\r') | (c == '\n');
-        quotes |= c == '"';
-    }
-    if (enclose) out.write('"');
-    if (quotes)
-        writeDoubledQuotes(out, text);
+    for (char c : text) enclose |= (c == ' ') | (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
+    if (enclose)
+        writeAlwaysQuoted(out, text);
     else
         out.write(text);
-    if (enclose) out.write('"');
+}
+
+void writeTabValue(OutputSink& out, std::string_view text) {
+    // A quote anywhere but first is read as an ordinary character.
+    bool enclose = text.starts_with('"');
+    for (char c : text) enclose |= (c == '\t') | (c == '\r') | (c == '\n');
+    if (enclose)
+        writeAlwaysQuoted(out, text);
+    else
+        out.write(text);
 }
 
 void writeAlwaysQuoted(OutputSink& out, std::string_view text) {
     out.write('"');
     writeDoubledQuotes(out, text);
+    out.write('"');
+}
+
+void writeSylkText(OutputSink& out, std::string_view text) {
+    static constexpr std::string_view kLineBreak = "\x1b :";
+    out.write('"');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != ';' && c != '\r' && c != '\n') continue;
+        out.write(text.substr(start, i - start));
+        if (c == ';') {
+            out.write(";;");
+        } else {
+            out.write(kLineBreak);
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+        start = i + 1;
+    }
+    out.write(text.substr(start));
     out.write('"');
 }
 

@@ -1,6 +1,5 @@
-// Comma- and tab-separated output. Comma-separated values are quoted by the
-// comma rule; tab-separated ones are written as they are, and the tab format
-// also carries the creation-date line.
+// Comma- and tab-separated output. Each value is quoted by its format's rule
+// so that it reads back whole; the tab format also carries the creation-date line.
 #include "export/cell_text.h"
 #include "export/format_writers.h"
 
@@ -37,9 +36,9 @@ public:
 private:
     void writeValue(std::string_view text) {
         if (separator_ == ',')
-            writeQuotedValue(out_, text);
+            writeCsvValue(out_, text);
         else
-            out_.write(text);
+            writeTabValue(out_, text);
     }
     void writeCells(const ExportRow& row) {
         for (std::size_t i = 0; i < row.texts.size(); ++i) {

@@ -1,5 +1,6 @@
 // DIF output: the table header with the vector and tuple counts, then every
-// row as BOT and one string value per cell, and EOD.
+// row as BOT and one string value per cell, always quoted so that readers
+// take it as a string, and EOD.
 #include "export/cell_text.h"
 #include "export/format_writers.h"
 
@@ -52,7 +53,7 @@ private:
         }
         for (const std::string& text : row.texts) {
             line("1,0");
-            writeQuotedValue(out_, text);
+            writeAlwaysQuoted(out_, text);
             out_.write(kCrLf);
         }
     }

@@ -22,7 +22,7 @@ struct TdxExportSettings {
     std::string TimeFormat = "h:mm";
     std::string DateTimeFormat = "h:mm dd/MM/yyyy";
     std::string TruncateSymbol = "...";
-    std::string TempDir;  // empty: the system's temporary folder
+    std::string TempDir;  // documents to open; empty: the user's folder in the system's one
     TdxHTMLOptions HTML;
     TdxRTFOptions DOC_RTF;
     TdxExcelOptions EXCEL;

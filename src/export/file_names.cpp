@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "core/private_files.h"
 #include "export/export_error.h"
 
 namespace quarnel {
@@ -31,12 +34,32 @@ std::string withExtension(const std::string& path, std::string_view extension) {
     return stem + "." + lower(extension);
 }
 
+void removeOldTemporaryDocuments(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const auto limit = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("DXP") || !entry.is_regular_file(ec)) continue;
+        const auto written = entry.last_write_time(ec);
+        // One that cannot be removed (still open elsewhere, say) is tried next time.
+        if (!ec && written < limit) fs::remove(entry.path(), ec);
+    }
+}
+
 std::string createTemporaryDocument(const std::string& folder, std::string_view extension) {
-    std::string base = folder.empty() ? systemTempFolder() : folder;
+    std::string base = folder.empty() ? privateSystemTempFolder() : folder;
+    try {
+        createPrivateFolder(base);
+    } catch (const std::exception& error) {
+        throw ExportError("Impossibile usare la cartella dei file temporanei \"" + base +
+                          "\": " + error.what());
+    }
+    removeOldTemporaryDocuments(base);
     if (base.back() != '/') base += '/';
     for (int n = 1; n < 1000000; ++n) {
         std::string candidate = base + "DXP" + std::to_string(n) + "." + lower(extension);
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return candidate;
@@ -46,6 +69,10 @@ std::string createTemporaryDocument(const std::string& folder, std::string_view 
                               "\": " + std::strerror(errno));
     }
     throw ExportError("Nessun nome libero per un file temporaneo in \"" + base + "\"");
+}
+
+std::string privateSystemTempFolder() {
+    return systemTempFolder() + "/quarnel-" + std::to_string(::geteuid());
 }
 
 std::string systemTempFolder() {

@@ -40,7 +40,7 @@ private:
         out_.write(";Y");
         writeNumber(row_);
         out_.write(";K");
-        writeAlwaysQuoted(out_, text);
+        writeSylkText(out_, text);
         out_.write(kCrLf);
     }
     void writeRow(const ExportRow& row, bool withNumber) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/file_name_part.h"
 #include "core/format.h"
 #include "report/report_errors.h"
 #include "report/shell_open.h"
@@ -170,7 +171,8 @@ std::string TRwBaseRTFReport::CreateFileName(const std::string& folder, const st
     std::snprintf(random, sizeof random, "%04X", draw(generator));
     std::string ext = extension;
     if (!ext.empty() && ext[0] != '.') ext = "." + ext;
-    return dir + prefix + tick + random + ext;
+    // The prefix may come from a catalogue others can edit: it names a file, never a path.
+    return dir + fileNamePart(prefix) + tick + random + ext;
 }
 
 std::string openFailureReason(int code) {

@@ -3,6 +3,7 @@
 
 #include "report/huge_pages.h"
 #include "report/report_errors.h"
+#include "report/rtf_report.h"
 
 namespace quarnel {
 
@@ -32,6 +33,7 @@ void Interpreter::run() {
         run_.recordPosition = current_;
         switch (r.opcode) {
             case Opcode::End:
+                run_.CheckOutputSize();
                 run_.NoteOutputPosition(OutputKind::None);
                 return;
             case Opcode::TextCopy:
@@ -88,7 +90,16 @@ void Interpreter::run() {
                 break;
         }
     }
+    run_.CheckOutputSize();
     run_.NoteOutputPosition(OutputKind::None);
+}
+
+void Interpreter::checkRepetition(TRwScanInfo& block) {
+    const std::int64_t limit = run_.report.Limits.maxScanRecords;
+    if (++block.Repetitions >= limit)
+        throw EIllegalScanUse("The report was stopped: a scan passed the limit of " +
+                              std::to_string(limit) + " records");
+    run_.CheckOutputSize();
 }
 
 void Interpreter::fire(const std::function<void(TRwScanInfo&)>& event, TRwScanInfo& block) {
@@ -108,6 +119,7 @@ void Interpreter::executeScan(const Record& r) {
     TRwScanInfo* block = scans.current();
     if (!block) throw EIllegalScanUse("Corrupted command stream: unknown scan block");
     block->FirstRecord = true;
+    block->Repetitions = 0;
     if (!block->Prepared) prepare(*block);
     fire(events_.before, *block);
     // A dataset scan starts from the first record, so look there before deciding.
@@ -150,6 +162,7 @@ void Interpreter::executeScanEnd(const Record& r) {
     run_.output += *p.formatting;
     if (scans.available(run_.condition) && !block->Finished) fire(events_.record, *block);
     if (scans.available(run_.condition) && !block->Finished) {
+        checkRepetition(*block);
         writeBraces(block->BraceBalance);
         run_.stream.seek(block->LoopRecordPosition);
         Record loop;

@@ -33,6 +33,8 @@ private:
     void skip(TRwScanInfo& block);
     void writeBraces(int balance);
     void fire(const std::function<void(TRwScanInfo&)>& event, TRwScanInfo& block);
+    // Counts one more repetition of the scan; throws past the run's limits.
+    void checkRepetition(TRwScanInfo& block);
 
     RunContext& run_;
     ValueWriter writer_;

@@ -33,8 +33,15 @@ Dataset* RunContext::dataset(std::string_view alias) const {
 }
 
 void RunContext::NoteOutputPosition(OutputKind kind) {
-    std::int32_t start = positions.empty() ? 0 : positions.back().end;
-    positions.push_back({start, static_cast<std::int32_t>(output.size()), kind});
+    std::int64_t start = positions.empty() ? 0 : positions.back().end;
+    positions.push_back({start, static_cast<std::int64_t>(output.size()), kind});
+}
+
+void RunContext::CheckOutputSize() const {
+    const std::int64_t limit = report.Limits.maxDocumentBytes;
+    if (static_cast<std::int64_t>(output.size()) > limit)
+        throw EIOError("The report was stopped: the document passed the limit of " +
+                       std::to_string(limit) + " bytes");
 }
 
 namespace {
@@ -45,7 +52,7 @@ bool isStyleTable(OutputKind kind) {
 }
 
 void assemble(const RunContext& run, std::ostream& out) {
-    std::int32_t from = 0;
+    std::int64_t from = 0;
     std::string table;
     const OutputPosition* lastStyleTable = nullptr;
     for (const auto& p : run.positions)

@@ -13,6 +13,7 @@
 #include "report/base_report.h"
 #include "report/document_inserts.h"
 #include "report/picture/image_format.h"
+#include "report/report_limits.h"
 #include "report/scans.h"
 
 namespace quarnel {
@@ -29,6 +30,7 @@ public:
     bool DisableControls = true;
     // Called for each picture before it is written, to size, scale or frame it.
     TRwOnImageFormat OnImageFormat;
+    ReportLimits Limits;
 
     // Runs and writes OutFile.
     virtual void Execute(const std::vector<Dataset*>& datasets);

@@ -32,8 +32,8 @@ enum class OutputKind : std::int32_t {
 
 // TRwOutTabArray entry: where in the intermediate output a header table goes.
 struct OutputPosition {
-    std::int32_t start = 0;
-    std::int32_t end = 0;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
     OutputKind kind = OutputKind::None;
 };
 
@@ -60,6 +60,8 @@ struct RunContext {
     // The dataset an alias designates among the run's datasets; nullptr when none.
     Dataset* dataset(std::string_view alias) const;
     void NoteOutputPosition(OutputKind kind);
+    // Throws when the output has grown past the run's limit.
+    void CheckOutputSize() const;
 };
 
 }  // namespace quarnel

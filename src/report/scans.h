@@ -41,6 +41,7 @@ struct TRwScanInfo {
     std::string SkipBraces;
     int ChainCount = 0;
     BlockKind Kind = BlockKind::Scan;
+    std::int64_t Repetitions = 0;  // of the current execution, checked against the run's limit
 };
 
 class TRwScans {

@@ -31,7 +31,7 @@ PrintTarget findPrintTarget(Catalog& catalog, const std::string& group, const st
 
 std::string printTarget(const PrintTarget& target, const std::vector<Parameter>& parameters,
                         const std::filesystem::path& home, const FormatSettings& settings,
-                        bool show) {
+                        bool show, const PrintProgress& progress) {
     for (const std::string& name : sqlParameterNames(target.sql)) {
         bool given = false;
         for (const Parameter& parameter : parameters)
@@ -44,7 +44,7 @@ std::string printTarget(const PrintTarget& target, const std::vector<Parameter>&
     report.setFormatSettings(settings);
     const std::string folder = tempFolder(home).string() + "/";
     return printWithTemplate(report, target.templateFile, folder, target.modelName + "_",
-                             *run.dataset, show);
+                             *run.dataset, show, progress);
 }
 
 }  // namespace quarnel

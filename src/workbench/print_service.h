@@ -10,6 +10,7 @@
 #include "core/format_settings.h"
 #include "data/catalog/catalog.h"
 #include "data/parameter.h"
+#include "workbench/printing.h"
 
 namespace quarnel {
 
@@ -29,6 +30,6 @@ PrintTarget findPrintTarget(Catalog& catalog, const std::string& group, const st
 // declares must all be given.
 std::string printTarget(const PrintTarget& target, const std::vector<Parameter>& parameters,
                         const std::filesystem::path& home, const FormatSettings& settings,
-                        bool show);
+                        bool show, const PrintProgress& progress = {});
 
 }  // namespace quarnel

@@ -3,23 +3,43 @@
 // name, the run with the document opened by the shell, variables cleared again.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dataset.h"
 #include "core/datetime.h"
+#include "core/error.h"
 
 namespace quarnel {
 
 inline constexpr int kShowNormal = 5;
 
+// Told how many records the print has gone through so far; false stops it.
+using PrintProgress = std::function<bool(long long records)>;
+
 // Print with a template. Report is the report component (TRwRTF); a failing
 // step throws and the steps after it are skipped. Returns the document's path.
-// With open false the document is written but not handed to the shell.
+// With open false the document is written but not handed to the shell. A
+// print stopped through progress fails with "Stampa annullata." and leaves
+// no document.
 template <typename Report>
 std::string printWithTemplate(Report& report, const std::string& templateFile,
                               const std::string& outputFolder, const std::string& prefix,
-                              Dataset& dataset, bool open = true) {
+                              Dataset& dataset, bool open = true,
+                              const PrintProgress& progress = {}) {
+    struct RestoreEvent {
+        Report& report;
+        decltype(report.OnScanRecord) kept;
+        ~RestoreEvent() { report.OnScanRecord = std::move(kept); }
+    } restore{report, report.OnScanRecord};
+    if (progress) {
+        report.OnScanRecord = [&progress, kept = restore.kept, records = 0LL](auto& info) mutable {
+            if (kept) kept(info);
+            if (!progress(++records)) throw Error("Stampa annullata.");
+        };
+    }
     report.ClearVars();
     report.AddDateVar("data", true, today());
     report.InFile = templateFile;

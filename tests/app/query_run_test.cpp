@@ -287,6 +287,27 @@ TEST_F(PrintTest, TheShownDocumentGoesToTheShellOpenCommand) {
     EXPECT_EQ(test::readOpenedLog(home.path()), document + "\n");
 }
 
+TEST_F(PrintTest, ProgressCountsRecordsAndCanStopThePrint) {
+    const PrintTarget target = findPrintTarget(catalog, "Demo", "Vendite", "Clienti", "");
+    std::vector<long long> seen;
+    printTarget(target, {}, home.path(), FormatSettings::c(), false, [&](long long records) {
+        seen.push_back(records);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<long long>{1, 2, 3}));
+
+    std::filesystem::remove_all(home.temp());
+    std::filesystem::create_directories(home.temp());
+    try {
+        printTarget(target, {}, home.path(), FormatSettings::c(), false,
+                    [](long long records) { return records < 2; });
+        FAIL() << "a stopped print went on";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Stampa annullata.");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
+}
+
 TEST_F(PrintTest, FailuresNameWhatIsMissing) {
     const FormatSettings settings = FormatSettings::c();
     EXPECT_THROW(findPrintTarget(catalog, "Demo", "Vendite", "Nessuna", ""), Error);

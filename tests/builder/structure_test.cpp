@@ -103,6 +103,27 @@ TEST_F(Structure, RoundTripRebuildsEverything) {
     EXPECT_EQ(again.design.layout.pagesHeight, 200);
 }
 
+// Cells holding the separators, and names that would read as enclosed,
+// come back whole.
+TEST_F(Structure, ValuesHoldingSeparatorsRoundTrip) {
+    buildDesign(design);
+    engine.SetDatabaseName("dati, 2024;");
+    design.LoadTableList();
+    design.grid().setCurrentText(RowWhere, "IN (1,2)");
+    design.grid().setCurrentText(RowLabel, "\"Città; ora\"");
+    ASSERT_TRUE(design.ComposeQuery());
+    const std::string saved = structureText(design);
+    EXPECT_NE(saved.find("\r\n\"dati, 2024;\",0;\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(",\"IN (1,2)\",\"\"\"Città; ora\"\"\";\r\n"), std::string::npos) << saved;
+
+    Reloaded again(schema);
+    again.design.loadStructureText(saved, "temp.qrn");
+    EXPECT_EQ(again.prompter.warnings, StringList{});
+    EXPECT_EQ(again.engine.DatabaseName(), "dati, 2024;");
+    EXPECT_EQ(again.design.sqlText(), design.sqlText());
+    EXPECT_EQ(structureText(again.design), saved);
+}
+
 TEST_F(Structure, MissingFileAndWrongHeader) {
     buildDesign(design);
     EXPECT_FALSE(design.LoadStructure((dir / "none.qrn").string()));
@@ -136,9 +157,21 @@ TEST(NextToken, CutsValuesOffTheFront) {
         const char* value;
         const char* rest;
     } cases[] = {
-        {"a,b;", "a", "b;"},     {"b;", "b", ""}, {"", "", ""},
-        {"abc", "", "abc"},      {",;", "", ";"}, {";", "", ""},
+        {"a,b;", "a", "b;"},
+        {"b;", "b", ""},
+        {"", "", ""},
+        {"abc", "", "abc"},
+        {",;", "", ";"},
+        {";", "", ""},
         {"x;y,z;", "x;y", "z;"},
+        // Enclosed values read whole; older files' plain values that only
+        // look enclosed are read as they were written.
+        {"\"IN (1,2)\",b;", "IN (1,2)", "b;"},
+        {"\"a;\";", "a;", ""},
+        {"\"\"\"x\"\"\",y;", "\"x\"", "y;"},
+        {"\"Rossi\",b;", "\"Rossi\"", "b;"},
+        {"\"a\"\"b\";", "\"a\"\"b\"", ""},
+        {"\"open,b;", "\"open", "b;"},
     };
     for (const Case& c : cases) {
         std::string line = c.line;

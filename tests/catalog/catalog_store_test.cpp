@@ -25,9 +25,15 @@ TEST_F(CatalogTest, MissingCatalogueIsCreatedWithTheSchemaAndIsEmpty) {
                                           std::string(table.name) + "'"),
                   table.createSql);
     }
-    // It holds connection strings with passwords.
-    EXPECT_EQ(std::filesystem::status(dataDb()).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // It holds connection strings with passwords, and so do its write-ahead
+    // log and shared-memory index, which exist while the catalogue is open.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path file = dataDb().string() + suffix;
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
     EXPECT_TRUE(catalog_.groups().empty());
     EXPECT_FALSE(catalog_.applyGroup("Seleziona o scrivi nuovo gruppo"));
     for (CatalogRowSet* rows : {&catalog_.qfiles(), &catalog_.qquery(), &catalog_.qmodel()}) {

@@ -91,4 +91,24 @@ TEST_F(PostgresCatalogTest, FailuresNeverShowThePassword) {
         Error);
 }
 
+// TLS as the string asks: sslmode is handed to libpq (whose own variables,
+// PGSSLMODE among them, apply when the string says nothing); an unknown
+// mode is refused before any connection is tried.
+TEST_F(PostgresCatalogTest, SslModeComesFromTheStringOrFromLibpq) {
+    try {
+        openPostgresCatalogStore(connection_ + ";sslmode=ask");
+        FAIL() << "an unknown sslmode was accepted";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("sslmode"), std::string::npos) << error.what();
+    }
+    EXPECT_NO_THROW(openPostgresCatalogStore(connection_ + ";sslmode=disable"));
+    // The test server speaks no TLS, so a demand for it cannot be met.
+    EXPECT_THROW(openPostgresCatalogStore(connection_ + ";SSLMode=require"), Error);
+    ::setenv("PGSSLMODE", "require", 1);
+    EXPECT_THROW(openPostgresCatalogStore(connection_), Error);
+    EXPECT_NO_THROW(openPostgresCatalogStore(connection_ + ";sslmode=prefer"));
+    ::unsetenv("PGSSLMODE");
+    EXPECT_NO_THROW(openPostgresCatalogStore(connection_));
+}
+
 }  // namespace quarnel::test

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "catalog_fixture.h"
+#include "core/error.h"
 
 namespace quarnel::test {
 
@@ -40,6 +41,28 @@ TEST(ProgramHome, FollowsTheOrderOfItsSources) {
         std::filesystem::is_directory(root / "utente" / ".local" / "share" / "quarnel" / "temp"));
     EXPECT_FALSE(std::filesystem::exists("/esplicita"));
     std::filesystem::remove_all(root);
+}
+
+// The home holds the catalogue and documents made from query results: the
+// default one and its temp folder are the user's alone, also when an older
+// run left them open to others; a link in their place is refused.
+TEST(ProgramHome, DefaultHomeIsOwnerOnly) {
+    namespace fs = std::filesystem;
+    const fs::path root = makeTempDir("quarnel-home-");
+    const ProgramHomeSources fresh{"", "", "", (root / "nuova").string(), ""};
+    fs::create_directories(root / "vecchia" / "quarnel" / "temp");
+    fs::permissions(root / "vecchia" / "quarnel", fs::perms::all);
+    const ProgramHomeSources older{"", "", "", (root / "vecchia").string(), ""};
+    for (const ProgramHomeSources& sources : {fresh, older}) {
+        const fs::path home = findProgramHome(sources);
+        for (const fs::path& dir : {home, home / "temp"})
+            EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all) << dir;
+    }
+    fs::create_directories(root / "altrove");
+    fs::create_directories(root / "link");
+    fs::create_directory_symlink(root / "altrove", root / "link" / "quarnel");
+    EXPECT_THROW(findProgramHome({"", "", "", (root / "link").string(), ""}), Error);
+    fs::remove_all(root);
 }
 
 }  // namespace quarnel::test

@@ -157,4 +157,39 @@ TEST(CliPostgres, CatalogCommandsReadASharedCatalogue) {
     EXPECT_EQ(none.out, "");
 }
 
+// A password kept out of the command line (and so out of the process list)
+// reaches a connection string given without one; a file wins over the
+// environment, and a string's own password is never replaced.
+TEST_F(CliTest, PasswordsComeFromAFileOrTheEnvironment) {
+    const char* server = std::getenv("QUARNEL_TEST_PG");
+    if (server == nullptr || *server == '\0')
+        GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL server was started";
+    std::string withoutPassword = server;
+    const std::string secret = ";Password=quarnel";
+    const std::size_t at = withoutPassword.find(secret);
+    ASSERT_NE(at, std::string::npos) << withoutPassword;
+    withoutPassword.erase(at, secret.size());
+    const std::filesystem::path right = dir_ / "giusta", wrong = dir_ / "sbagliata";
+    std::ofstream(right) << "quarnel\n";
+    std::ofstream(wrong) << "sbagliata\n";
+    auto exportWith = [&](std::vector<std::string> front, const std::string& connection) {
+        front.insert(front.end(), {"export", "--connection", connection, "--sql", "select 42",
+                                   "--format", "csv", "--out", (dir_ / "o.csv").string()});
+        return quarnel(front);
+    };
+    ::unsetenv("PGPASSWORD");
+    ::unsetenv("QUARNEL_PASSWORD");
+    EXPECT_NE(exportWith({}, withoutPassword).status, 0);
+    const ProcessResult fromFile = exportWith({"--password-file", right.string()}, withoutPassword);
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    ::setenv("QUARNEL_PASSWORD", "quarnel", 1);
+    const ProcessResult fromEnvironment = exportWith({}, withoutPassword);
+    EXPECT_EQ(fromEnvironment.status, 0) << fromEnvironment.err;
+    EXPECT_NE(exportWith({"--password-file", wrong.string()}, withoutPassword).status, 0);
+    ::unsetenv("QUARNEL_PASSWORD");
+    EXPECT_EQ(exportWith({"--password-file", wrong.string()}, server).status, 0);
+    EXPECT_EQ(exportWith({"--password-file", (dir_ / "manca").string()}, withoutPassword).status,
+              2);
+}
+
 }  // namespace quarnel::test

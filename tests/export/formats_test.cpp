@@ -228,7 +228,7 @@ TEST(Delimited, NumbersRowsInCsvTabDifAndSylk) {
     dif->Options = {TdxExportOptions::xoShowHeader, TdxExportOptions::xoRowNumbers};
     std::string bytes = exportBytes(*dif);
     EXPECT_NE(bytes.find("VECTORS\r\n0,3\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("BOT\r\n1,0\r\n\"\"\r\n1,0\r\nNome\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("BOT\r\n1,0\r\n\"\"\r\n1,0\r\n\"Nome\"\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("BOT\r\n1,0\r\n\"1\"\r\n1,0\r\n\"a b\"\r\n"), std::string::npos);
 
     auto tab = applicationExport(*ds, TdxExportType::xtTAB);

@@ -2,6 +2,10 @@
 // rules, names and the component's property rules.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "core/encoding.h"
 #include "export/biff_record.h"
 #include "export/cell_text.h"
@@ -46,23 +50,32 @@ TEST(HtmlEscape, TurnsMarkupCharactersIntoEntities) {
     EXPECT_EQ(htmlEscaped("àè 日本"), "àè 日本");
 }
 
-TEST(CellText, QuotesCommaSeparatedValuesByTheCommaRule) {
+TEST(CellText, QuotesEachDelimitedFormatSoThatValuesReadBackWhole) {
     struct Case {
         const char* text;
-        const char* written;
+        const char* csv;
+        const char* tab;
+        const char* sylk;
     } cases[] = {
-        {"abc", "abc"},
-        {"a,b", "\"a,b\""},
-        {"a b", "\"a b\""},
-        {"a\"b", "a\"\"b"},  // quotes doubled, not enclosed
-        {"\"a, b\"", "\"\"\"a, b\"\"\""},
-        {"riga\r\naltra", "\"riga\r\naltra\""},  // a line break stays inside the value
-        {"", ""},
+        {"abc", "abc", "abc", "\"abc\""},
+        {"a,b", "\"a,b\"", "a,b", "\"a,b\""},
+        {"a b", "\"a b\"", "a b", "\"a b\""},
+        {"a\"b", "\"a\"\"b\"", "a\"b", "\"a\"b\""},
+        {"\"a", "\"\"\"a\"", "\"\"\"a\"", "\"\"a\""},
+        {"a\tb", "a\tb", "\"a\tb\"", "\"a\tb\""},
+        {"x;y;", "x;y;", "x;y;", "\"x;;y;;\""},
+        {"riga\r\naltra\nterza", "\"riga\r\naltra\nterza\"", "\"riga\r\naltra\nterza\"",
+         "\"riga\x1b :altra\x1b :terza\""},
+        {"", "", "", "\"\""},
     };
     for (const Case& c : cases) {
-        StringSink out;
-        writeQuotedValue(out, c.text);
-        EXPECT_EQ(out.text(), c.written) << c.text;
+        StringSink csv, tab, sylk;
+        writeCsvValue(csv, c.text);
+        writeTabValue(tab, c.text);
+        writeSylkText(sylk, c.text);
+        EXPECT_EQ(csv.text(), c.csv) << c.text;
+        EXPECT_EQ(tab.text(), c.tab) << c.text;
+        EXPECT_EQ(sylk.text(), c.sylk) << c.text;
     }
 }
 
@@ -174,6 +187,33 @@ TEST(FileNames, TemporaryDocumentsTakeTheNextFreeNumber) {
     std::string second = createTemporaryDocument(folder.path().string(), "HTML");
     EXPECT_EQ(first, (folder.path() / "DXP1.html").string());
     EXPECT_EQ(second, (folder.path() / "DXP2.html").string());
+}
+
+// Documents made to be opened hold query results: they and their folder are
+// the user's alone, and they do not pile up.
+TEST(FileNames, TemporaryDocumentsArePrivateAndLastADay) {
+    namespace fs = std::filesystem;
+    testing::ScratchFolder scratch;
+    const fs::path folder = scratch.path() / "documenti";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* name : {"DXP1.csv", "DXP2.csv", "altro.csv"})
+        std::ofstream(folder / name) << "x";
+    fs::last_write_time(folder / "DXP1.csv", now - std::chrono::hours(25));
+    fs::last_write_time(folder / "DXP2.csv", now - std::chrono::hours(23));
+    fs::last_write_time(folder / "altro.csv", now - std::chrono::hours(72));
+
+    const std::string made = createTemporaryDocument(folder.string(), "CSV");
+    EXPECT_EQ(made, (folder / "DXP1.csv").string());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::file_size(made), 0u);  // the old one is gone, not reused
+    EXPECT_TRUE(fs::exists(folder / "DXP2.csv"));
+    EXPECT_TRUE(fs::exists(folder / "altro.csv"));  // not ours
+
+    EXPECT_EQ(fs::path(privateSystemTempFolder()).parent_path(), fs::path(systemTempFolder()));
 }
 
 TEST(ExportNames, ParsesOptionListsAndFormatNames) {

@@ -1,9 +1,12 @@
 // Real readers: LibreOffice opens what we write (.xls, .xlsx, .csv, .html,
-// .rtf) and converts it to CSV or text; every value of the table arrives.
+// .rtf, .dif, .slk) and converts it to CSV or text, and Python's csv module
+// reads the delimited formats; every value of the table arrives whole.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 
 #include "export_fixture.h"
 
@@ -54,6 +57,37 @@ std::unique_ptr<MemoryDataset> mixedTable() {
     return ds;
 }
 
+// Values that need their format's quoting or escaping to read back whole.
+const Grid kTricky = {{"Nome", "Nota"},
+                      {"x\"y", "\"lead"},
+                      {"tail\"", "a,b"},
+                      {" pad ", "semi;colon;"},
+                      {"tab\there", "line1\nline2"},
+                      {"", "\"\""},
+                      {"a b", "plain"}};
+
+std::unique_ptr<MemoryDataset> trickyTable() {
+    auto ds = std::make_unique<MemoryDataset>(
+        "query", std::vector<FieldDef>{{.name = "Nome", .kind = FieldKind::String, .size = 20},
+                                       {.name = "Nota", .kind = FieldKind::String, .size = 20}});
+    for (std::size_t r = 1; r < kTricky.size(); ++r) {
+        ds->beginRow();
+        ds->setText(0, kTricky[r][0]);
+        ds->setText(1, kTricky[r][1]);
+        ds->endRow();
+    }
+    ds->open();
+    return ds;
+}
+
+fs::path exportTable(Dataset& ds, TdxExportType type, const fs::path& file) {
+    auto exporter = testing::applicationExport(ds, type);
+    exporter->Options.exclude(TdxExportOptions::xoShowExportDate);
+    exporter->FileName = file.string();
+    exporter->RunExport();
+    return exporter->LastDocument();
+}
+
 // Splits CSV as LibreOffice writes it (quotes doubled inside quoted fields).
 Grid parseCsv(const std::string& text) {
     Grid grid(1);
@@ -100,31 +134,41 @@ protected:
 
     fs::path exportTo(TdxExportType type, const std::string& name) {
         auto ds = mixedTable();
-        auto exporter = testing::applicationExport(*ds, type);
-        exporter->Options.exclude(TdxExportOptions::xoShowExportDate);
-        exporter->FileName = (folder_.path() / name).string();
-        exporter->RunExport();
-        return exporter->LastDocument();
+        return exportTable(*ds, type, folder_.path() / name);
     }
 
-    // Converts with a private profile; returns the converted file's text.
-    std::string convert(const fs::path& file, const std::string& target,
-                        const std::string& inputFilter = {}) {
-        fs::path out = folder_.path() / ("out-" + file.extension().string().substr(1));
+    // Converts the files in one LibreOffice run with a private profile; returns
+    // the converted texts in the same order.
+    std::vector<std::string> convertAll(const std::vector<fs::path>& files,
+                                        const std::string& target,
+                                        const std::string& inputFilter = {}) {
+        fs::path out = folder_.path() / "converted";
         std::string command = "soffice --headless --norestore -env:UserInstallation=file://" +
                               (folder_.path() / "profile").string() + " ";
         if (!inputFilter.empty()) command += "--infilter='" + inputFilter + "' ";
-        command += "--convert-to '" + target + "' --outdir '" + out.string() + "' '" +
-                   file.string() + "' >/dev/null 2>&1";
+        command += "--convert-to '" + target + "' --outdir '" + out.string() + "'";
+        for (const fs::path& file : files) command += " '" + file.string() + "'";
+        command += " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        for (const auto& entry : fs::directory_iterator(out))
-            return testing::readFile(entry.path());
-        ADD_FAILURE() << "no output from " << command;
-        return {};
+        std::vector<std::string> texts;
+        std::string extension = target.substr(0, target.find(':'));
+        for (const fs::path& file : files) {
+            fs::path converted = out / file.filename().replace_extension(extension);
+            EXPECT_TRUE(fs::exists(converted)) << "no output for " << file << " from " << command;
+            texts.push_back(testing::readFile(converted));
+            fs::remove(converted);
+        }
+        return texts;
     }
 
+    std::string convert(const fs::path& file, const std::string& target,
+                        const std::string& inputFilter = {}) {
+        return convertAll({file}, target, inputFilter).front();
+    }
+
+    static constexpr const char* kToCsv = "csv:Text - txt - csv (StarCalc):44,34,76";
     std::string toCsv(const fs::path& file, const std::string& inputFilter = {}) {
-        return convert(file, "csv:Text - txt - csv (StarCalc):44,34,76", inputFilter);
+        return convert(file, kToCsv, inputFilter);
     }
 
     testing::ScratchFolder folder_;
@@ -177,6 +221,55 @@ TEST_F(LibreOfficeReaders, ReadEveryTextOfTheHtmlAndRtfDocuments) {
             EXPECT_NE(text.find(value), std::string::npos) << name << ": " << value;
         EXPECT_EQ(text.find("<TD"), std::string::npos) << name;
         EXPECT_EQ(text.find("\\cell"), std::string::npos) << name;
+    }
+}
+
+TEST_F(LibreOfficeReaders, ReadDifAndSylkCellForCell) {
+    auto ds = trickyTable();
+    std::vector<fs::path> files = {
+        exportTable(*ds, TdxExportType::xtDIF, folder_.path() / "d.dif"),
+        exportTable(*ds, TdxExportType::xtSYLK, folder_.path() / "s.slk")};
+    std::vector<std::string> texts = convertAll(files, kToCsv);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(parseCsv(texts[i]), kTricky) << files[i];
+}
+
+// Python's csv module, the reader most scripts use, reads comma- and
+// tab-separated exports back cell for cell.
+TEST(PythonCsvReader, ReadsCsvAndTabCellForCell) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    testing::ScratchFolder folder;
+    fs::path script = folder.path() / "read.py";
+    {
+        std::ofstream out(script);
+        out << "import csv, sys\n"
+               "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+               "    for row in csv.reader(f, delimiter=sys.argv[2], strict=True):\n"
+               "        sys.stdout.write('\\x1f'.join(row) + '\\x1e')\n";
+    }
+    auto ds = trickyTable();
+    for (auto [type, name, delimiter] : {std::tuple{TdxExportType::xtCSV, "t.csv", ","},
+                                         std::tuple{TdxExportType::xtTAB, "t.txt", "\t"}}) {
+        fs::path file = exportTable(*ds, type, folder.path() / name);
+        fs::path read = folder.path() / "read.out";
+        std::string command = "python3 '" + script.string() + "' '" + file.string() + "' '" +
+                              delimiter + "' >'" + read.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Grid grid;
+        std::string text = testing::readFile(read);
+        for (std::size_t start = 0, end; (end = text.find('\x1e', start)) != std::string::npos;
+             start = end + 1) {
+            grid.emplace_back();
+            std::string_view row(text.data() + start, end - start);
+            for (std::size_t from = 0;;) {
+                std::size_t to = row.find('\x1f', from);
+                grid.back().emplace_back(row.substr(from, to - from));
+                if (to == std::string_view::npos) break;
+                from = to + 1;
+            }
+        }
+        EXPECT_EQ(grid, kTricky) << name;
     }
 }
 

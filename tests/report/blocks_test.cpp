@@ -123,6 +123,28 @@ TEST_F(BlocksTest, WhileScanWithoutDataset) {
               "\\lang0 1\\lang0 2\\lang0 3");
 }
 
+// A scan that never ends and a document that keeps growing stop the run with
+// a message, at the limits the report is given.
+TEST_F(BlocksTest, RunawayScansAndDocumentsStopAtTheLimits) {
+    report.AddNumVar("n", 0);
+    report.Limits.maxScanRecords = 5;
+    const std::string endless = tag("SCAN(),while(n>=0)") + tag("n:=n+1") + "x" + tag("ENDSCAN");
+    EXPECT_EQ(failure<EIllegalScanUse>(endless),
+              "The report was stopped: a scan passed the limit of 5 records");
+    report.Limits.maxScanRecords = 1000;
+    report.VarByName("n").setAsFloat(0);
+    const std::string five = tag("SCAN(),while(n<5)") + tag("n:=n+1") + "x" + tag("ENDSCAN");
+    EXPECT_EQ(fill(five), "xxxxx");  // as many as the limit is fine
+    const std::string kept = readFile(report.OutFile);
+
+    report.Limits.maxScanRecords = 1'000'000;
+    report.Limits.maxDocumentBytes = 2000;
+    report.VarByName("n").setAsFloat(0);
+    EXPECT_EQ(failure<EIOError>(endless),
+              "The report was stopped: the document passed the limit of 2000 bytes");
+    EXPECT_EQ(readFile(report.OutFile), kept);  // the last good document stays
+}
+
 TEST_F(BlocksTest, ConditionChains) {
     report.AddNumVar("x", 0);
     report.AddNumVar("y", 0);

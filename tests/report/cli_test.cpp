@@ -132,6 +132,17 @@ TEST_F(CliTest, FailuresEndWithTheEngineMessage) {
 
     EXPECT_EQ(quarnel("report --template x.rtf", err), 2);
     EXPECT_EQ(quarnel("report --template x.rtf --out y --options eoBogus", err), 2);
+
+    // The run's limits are settings of the environment.
+    writeFile(dir_ / "loop.rtf", "{\\rtf1 \\\\SCAN(),while(1=1)\\\\x\\\\ENDSCAN\\\\}");
+    ::setenv("QUARNEL_MAX_SCAN_RECORDS", "3", 1);
+    EXPECT_EQ(quarnel("report --template " + shellQuote((dir_ / "loop.rtf").string()) + " --out " +
+                          shellQuote((dir_ / "o.doc").string()),
+                      err),
+              1);
+    ::unsetenv("QUARNEL_MAX_SCAN_RECORDS");
+    EXPECT_EQ(lastLine(err), "The report was stopped: a scan passed the limit of 3 records");
+    EXPECT_FALSE(fs::exists(dir_ / "o.doc"));
 }
 
 TEST_F(CliTest, OptionsAndTextsReachTheEngine) {

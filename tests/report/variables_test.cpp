@@ -201,6 +201,12 @@ TEST(CreateFileName, ShapeAndFolderChecks) {
     if (dir.back() == '/') dir.pop_back();
     EXPECT_EQ(r.CreateFileName(dir, "p", "txt").rfind(dir + "/p", 0), 0u);
     EXPECT_EQ(r.CreateFileName(dir, "p", "").find('.', dir.size()), std::string::npos);
+    // A prefix is a file name: separators and ".." never lead out of the folder.
+    for (const char* prefix : {"../../x_", "..\\..\\x_", "/etc/x_", "./.../x_", "x/./_"}) {
+        std::string made = r.CreateFileName(dir, prefix, "doc");
+        EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(dir)) << prefix;
+        EXPECT_EQ(made.find("..", dir.size()), std::string::npos) << made;
+    }
     try {
         r.CreateFileName("/no/such/dir", "p");
         ADD_FAILURE();

@@ -239,9 +239,53 @@ void StructureReader::read() {
     for (++at; at < lines_.size() && lines_[at] != "[End]"; ++at) readColumn(at);
 }
 
+// Only values like these are ever written enclosed.
+bool needsQuotes(std::string_view value) {
+    return value.find_first_of(",;") != std::string_view::npos || value.starts_with('"');
+}
+
+// An enclosed value at the front of the line, cut off with its separator.
+// Older files wrote every value as it was, so a value that merely looks
+// enclosed but would not have needed it ("Rossi") is left to the plain reading.
+std::optional<std::string> cutQuoted(std::string& line) {
+    if (!line.starts_with('"')) return std::nullopt;
+    std::string value;
+    std::size_t i = 1;
+    for (; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            value += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            value += '"';
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i >= line.size()) return std::nullopt;
+    const std::size_t after = i + 1;
+    if (after < line.size() && line[after] != ',' && line[after] != ';') return std::nullopt;
+    if (!needsQuotes(value)) return std::nullopt;
+    line.erase(0, after < line.size() ? after + 1 : after);
+    return value;
+}
+
 }  // namespace
 
+void writeStructureValue(std::ostream& out, std::string_view value) {
+    if (!needsQuotes(value)) {
+        out << value;
+        return;
+    }
+    out << '"';
+    for (char c : value) {
+        if (c == '"') out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
 std::string NextToken(std::string& line) {
+    if (auto quoted = cutQuoted(line)) return std::move(*quoted);
     std::size_t cut = line.find(',');
     if (cut == std::string::npos) cut = line.find(';');
     if (cut == std::string::npos) return {};
@@ -262,26 +306,34 @@ std::string structureText(const QueryDesign& design) {
             << ';' << kEol;
     out << (layout.tablesShown ? 1 : 0) << ',' << layout.tablesWidth << ','
         << (layout.pagesShown ? 1 : 0) << ',' << layout.pagesHeight << ';' << kEol;
-    out << "[Database]" << kEol << design.engine().DatabaseName() << ','
-        << (design.engine().ShowSystemTables() ? 1 : 0) << ';' << kEol;
+    out << "[Database]" << kEol;
+    writeStructureValue(out, design.engine().DatabaseName());
+    out << ',' << (design.engine().ShowSystemTables() ? 1 : 0) << ';' << kEol;
     out << "[Tables]" << kEol;
     for (const auto& table : design.area().tables()) {
-        out << table->TableName << ',' << table->Top << ',' << table->Left;
+        writeStructureValue(out, table->TableName);
+        out << ',' << table->Top << ',' << table->Left;
         for (int index = 0; index < table->itemCount(); ++index)
             out << ',' << (table->isChecked(index) ? 1 : 0);
         out << ';' << kEol;
     }
     out << "[Links]" << kEol;
-    for (const auto& link : design.area().links())
-        out << link->Table1->TableName << ',' << link->FieldIndex1 << ',' << link->Table2->TableName
-            << ',' << link->FieldIndex2 << ',' << link->JoinOperator << ',' << link->JoinKind << ';'
+    for (const auto& link : design.area().links()) {
+        writeStructureValue(out, link->Table1->TableName);
+        out << ',' << link->FieldIndex1 << ',';
+        writeStructureValue(out, link->Table2->TableName);
+        out << ',' << link->FieldIndex2 << ',' << link->JoinOperator << ',' << link->JoinKind << ';'
             << kEol;
+    }
     out << "[Columns]" << kEol;
     const TVQBGrid& grid = design.grid();
     if (!grid.GridEmpty()) {
         for (int column = 1; column <= grid.lastColumn(); ++column) {
             out << column;
-            for (int row = 0; row < kGridRows; ++row) out << ',' << grid.cell(column, row);
+            for (int row = 0; row < kGridRows; ++row) {
+                out << ',';
+                writeStructureValue(out, grid.cell(column, row));
+            }
             out << ';' << kEol;
         }
     }

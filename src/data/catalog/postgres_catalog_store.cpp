@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
+#include <cctype>
+#include <cstdlib>
 
 #include "core/error.h"
 #include "data/catalog/catalog_sql.h"
@@ -74,19 +76,53 @@ Value fromVariant(const QVariant& variant) {
     }
 }
 
+// connect_timeout, and the TLS settings the string names: sslmode (libpq's
+// own default, prefer, when it names none), sslrootcert.
+std::string connectOptions(const ConnectionString& cs) {
+    std::string options = "connect_timeout=10";
+    const std::string mode = cs.valueOf({"sslmode", "SSL Mode"});
+    if (!mode.empty()) {
+        static constexpr const char* kModes[] = {"disable", "allow",     "prefer",
+                                                 "require", "verify-ca", "verify-full"};
+        bool known = false;
+        for (const char* candidate : kModes) known = known || equalsIgnoreCase(mode, candidate);
+        if (!known)
+            throw Error("Valore di sslmode non valido: " + mode +
+                        " (ammessi: disable, allow, prefer, require, verify-ca, verify-full)");
+        std::string lower = mode;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        options += ";sslmode=" + lower;
+    }
+    const std::string rootCert = cs.valueOf({"sslrootcert"});
+    if (!rootCert.empty()) {
+        // The driver splits its options at ";" and libpq its own at blanks.
+        if (rootCert.find_first_of("; '\\") != std::string::npos)
+            throw Error("Il percorso di sslrootcert non può contenere spazi, \";\" o apici: " +
+                        rootCert);
+        options += ";sslrootcert=" + rootCert;
+    }
+    return options;
+}
+
 class PostgresCatalogStore : public CatalogStore {
 public:
     explicit PostgresCatalogStore(const ConnectionString& cs)
         : name_("quarnel-catalog-" + QUuid::createUuid().toString(QUuid::WithoutBraces)),
           password_(cs.valueOf({"Password", "PWD"})) {
+        const std::string options = connectOptions(cs);
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name_);
-        db.setHostName(qt(cs.valueOf({"Data Source", "Host", "Server"}, "localhost")));
+        // What the string leaves out, libpq takes from its own variables
+        // (PGHOST, PGUSER, PGPASSWORD, PGSSLMODE, ...) and files.
+        const char* pgHost = std::getenv("PGHOST");
+        const bool hostFromLibpq = pgHost != nullptr && *pgHost != '\0';
+        db.setHostName(
+            qt(cs.valueOf({"Data Source", "Host", "Server"}, hostFromLibpq ? "" : "localhost")));
         const std::string port = cs.value("Port");
         if (!port.empty()) db.setPort(QString::fromStdString(port).toInt());
         db.setDatabaseName(qt(cs.valueOf({"Initial Catalog", "Database"})));
         db.setUserName(qt(cs.valueOf({"User ID", "UID"})));
         db.setPassword(qt(password_));
-        db.setConnectOptions("connect_timeout=10");
+        db.setConnectOptions(qt(options));
         if (!db.open()) {
             const std::string message = failure("Impossibile aprire il catalogo", db.lastError());
             db = QSqlDatabase();

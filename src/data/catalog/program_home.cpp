@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/home_folders.h"
+#include "core/private_files.h"
 
 namespace quarnel {
 
@@ -49,11 +50,14 @@ std::filesystem::path findProgramHome(const ProgramHomeSources& sources) {
     else
         throw Error("Impossibile trovare la cartella del programma: HOME non è impostata.");
     const std::filesystem::path home = base / "quarnel";
-    std::error_code ec;
-    std::filesystem::create_directories(tempFolder(home), ec);
-    if (ec)
+    // The home holds the catalogue and documents made from query results.
+    try {
+        createPrivateFolder(home);
+        createPrivateFolder(tempFolder(home));
+    } catch (const std::exception& error) {
         throw Error("Impossibile creare la cartella del programma " + home.string() + ": " +
-                    ec.message());
+                    error.what());
+    }
     return home;
 }
 

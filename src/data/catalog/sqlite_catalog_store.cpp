@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/private_files.h"
 #include "data/catalog/catalog_schema.h"
 #include "data/catalog/catalog_sql.h"
 
@@ -143,7 +144,14 @@ SqliteCatalogStore::SqliteCatalogStore(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw Error("La cartella del catalogo non esiste: " + folder.string());
-    const bool created = !std::filesystem::exists(file, ec);
+    // Connection strings in the catalogue may hold passwords: a new file is
+    // made owner-only before SQLite opens it, and its -wal and -shm files take
+    // the same mode.
+    try {
+        createPrivateFile(file);
+    } catch (const std::exception& error) {
+        throw Error("Impossibile creare il catalogo " + file.string() + ": " + error.what());
+    }
     const int rc =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -158,11 +166,6 @@ SqliteCatalogStore::SqliteCatalogStore(const std::filesystem::path& file) {
         // hold it, the rollback journal stays, which is just as safe.
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         createMissingTables();
-        // Connection strings in the catalogue may hold passwords: a new file is
-        // readable by its owner only.
-        if (created)
-            std::filesystem::permissions(
-                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

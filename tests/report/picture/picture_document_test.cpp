@@ -7,6 +7,7 @@
 
 #include "picture_images.h"
 #include "report/picture/picture_image.h"
+#include "report/report_errors.h"
 #include "report/udf.h"
 #include "report_fixture.h"
 
@@ -168,6 +169,26 @@ TEST_F(PictureDocumentTest, FilesThatCannotBeLoaded) {
         for (char c : file) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
         EXPECT_EQ(fill(tag("FIMG(bad){\\b}")), "#Can't load file " + escaped + "{\\b}");
     }
+}
+
+// A picture file past the size limit stops the run; one that declares more
+// pixels than allowed (a few bytes claiming 8192 x 8192) is not loaded.
+TEST_F(PictureDocumentTest, PictureFilesAndSizesAreBounded) {
+    std::string huge = makeBmp(4, 4);
+    huge[18] = huge[22] = '\0';
+    huge[19] = huge[23] = '\x20';  // 8192 x 8192
+    writeFile(path("huge.bmp"), huge);
+    report.AddVar("huge", path("huge.bmp"));
+    EXPECT_EQ(fill(tag("FIMG(huge)")), "#Can't load file " + path("huge.bmp"));
+
+    report.Limits.maxPicturePixels = 100 * 50 - 1;
+    EXPECT_EQ(fill(tag("FIMG(pic)")), "#Can't load file " + picture);
+    report.Limits.maxPicturePixels = 100 * 50;
+    EXPECT_NE(fill(tag("FIMG(pic)")).find("\\pict"), std::string::npos);
+
+    report.Limits.maxPictureFileBytes = 1000;
+    EXPECT_EQ(failure<EIOError>(tag("FIMG(pic)")),
+              "Picture file " + picture + " is larger than the limit of 1000 bytes");
 }
 
 TEST_F(PictureDocumentTest, OnImageFormatGetsTheFormatIndexAndSizes) {
