@@ -13,6 +13,7 @@
 
 #include "core/little_endian.h"
 #include "data/data_error.h"
+#include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/table_loader.h"
 #include "data/iso_datetime.h"
@@ -232,16 +233,21 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
     loader.finish();
 }
 
-}  // namespace
-
-void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
-    AccessFile file(options.path);
+void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize) {
+    AccessFile file(path);
     MdbHandle* mdb = file.handle();
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
         loadTable(db, mdb, entry, bindSize);
     }
+}
+
+}  // namespace
+
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
+    loadInChild(db, options.path,
+                [&](sqlite3* target) { loadAccessTables(target, options.path, bindSize); });
 }
 
 }  // namespace quarnel

@@ -15,6 +15,7 @@
 
 #include "data/data_error.h"
 #include "data/filedata/biff_sheet.h"
+#include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/mapped_file.h"
 #include "data/filedata/table_loader.h"
@@ -270,9 +271,7 @@ void loadSheet(sqlite3* db, const Cells& cells, const std::string& tableName, bo
     loader.finish();
 }
 
-}  // namespace
-
-void loadExcelSource(sqlite3* db, const FileSourceOptions& options) {
+void loadWorkbook(sqlite3* db, const FileSourceOptions& options) {
     const bool header = options.header.value_or(true);
     {
         MappedFile file(options.path);
@@ -293,6 +292,12 @@ void loadExcelSource(sqlite3* db, const FileSourceOptions& options) {
         if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK) continue;
         loadSheet(db, FreexlCells(handle), std::string(name) + "$", header);
     }
+}
+
+}  // namespace
+
+void loadExcelSource(sqlite3* db, const FileSourceOptions& options) {
+    loadInChild(db, options.path, [&](sqlite3* target) { loadWorkbook(target, options); });
 }
 
 }  // namespace quarnel

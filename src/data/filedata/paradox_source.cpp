@@ -12,9 +12,11 @@ extern "C" {
 #include "core/encoding.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
+#include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
 #include "data/filedata/table_loader.h"
+#include "data/filedata/unreadable_table.h"
 #include "data/sqlite_result.h"
 
 namespace quarnel {
@@ -228,7 +230,9 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
 
 void loadParadoxSource(sqlite3* db, const FileSourceOptions& options) {
     for (const std::filesystem::path& file : folderFiles(options.path, {".db"}))
-        loadParadoxTable(db, file);
+        loadFolderTable(db, file, fileStem(file), [&] {
+            loadInChild(db, file, [&](sqlite3* target) { loadParadoxTable(target, file); });
+        });
 }
 
 }  // namespace quarnel

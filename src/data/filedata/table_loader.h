@@ -59,6 +59,9 @@ private:
     bool finished_ = false;
 };
 
+// Runs a statement of the loading; throws DataError with SQLite's message.
+void runLoadStatement(sqlite3* db, const std::string& sql);
+
 // A name no table of the database carries yet (case-insensitively): the name
 // itself, else the name with " (2)", " (3)", ...
 std::string unusedTableName(sqlite3* db, std::string_view name);

@@ -90,7 +90,7 @@ void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const T
     if (storeAs == StoreAs::Boolean) {
         bool flag = false;
         if (readBooleanText(field.text, flag)) return loader.setBoolean(index, flag);
-        return loader.setText(index, text);
+        return loader.setNull(index);
     }
     TextCell cell = readTextCell(field.text, rules);
     if (storeAs == StoreAs::Integer && cell.kind == TextCellKind::Integer)
@@ -106,8 +106,8 @@ void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const T
         if (storeAs == StoreAs::DateTime)
             return loader.setDateTime(index, cell.when, FieldKind::DateTime);
     }
-    // A value that does not fit its column is kept as it was written.
-    loader.setText(index, text);
+    // A value that does not fit its column's kind is no value of it.
+    loader.setNull(index);
 }
 
 }  // namespace
