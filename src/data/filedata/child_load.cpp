@@ -133,9 +133,7 @@ void copyTables(sqlite3* db, const std::string& image) {
     runLoadStatement(db, "ATTACH ':memory:' AS quarnel_loaded");
     struct Detach {
         sqlite3* db;
-        ~Detach() {
-            sqlite3_exec(db, "DETACH quarnel_loaded", nullptr, nullptr, nullptr);
-        }
+        ~Detach() { sqlite3_exec(db, "DETACH quarnel_loaded", nullptr, nullptr, nullptr); }
     } detach{db};
     if (sqlite3_deserialize(db, "quarnel_loaded", bytes, static_cast<sqlite3_int64>(image.size()),
                             static_cast<sqlite3_int64>(image.size()),

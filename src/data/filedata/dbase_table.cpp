@@ -39,8 +39,7 @@ std::uint64_t dBase7Bits(std::string_view bytes) {
 
 long long dBase7Integer(std::string_view bytes) {
     if (bytes.size() != 4) return 0;
-    return static_cast<long long>(static_cast<std::int64_t>(dBase7Bits(bytes) ^ 0x80000000u) -
-                                  0x80000000ll);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(dBase7Bits(bytes)) ^ 0x80000000u);
 }
 
 double dBase7Double(std::string_view bytes) {
