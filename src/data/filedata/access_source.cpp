@@ -44,7 +44,7 @@ std::string declaredType(const MdbColumn& column) {
         case MDB_DATETIME:
             return "DATETIME";
         case MDB_MEMO:
-            return "MEMO";
+            return kMemoType;
         case MDB_OLE:
         case MDB_BINARY:
             return "BLOB";

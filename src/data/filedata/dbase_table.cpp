@@ -89,7 +89,7 @@ std::string declaredType(const DbfField& field, bool foxPro) {
         case 'L':
             return "BOOLEAN";
         case 'M':
-            return "MEMO";
+            return kMemoType;
         case 'G':
         case 'P':
         case 'Q':

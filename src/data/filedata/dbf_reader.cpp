@@ -229,19 +229,27 @@ bool DbfReader::memo(std::size_t field, std::string& out) {
     if (available >= 8 && memo_->read(reinterpret_cast<char*>(head), 8)) {
         std::uint64_t length = 0;
         bool sized = true;
+        std::uint64_t slack = 0;
         if (foxPro_) {
             length = bigEndian(head + 4, 4);
         } else if (head[0] == 0xFF && head[1] == 0xFF && head[2] == 0x08 && head[3] == 0x00) {
-            length = littleEndian(head + 4, 4);  // dBase IV: the length counts the 8 bytes
+            // dBase IV: the length counts the 8 bytes of the head, though some
+            // writers leave them out; the text then runs on to its end mark.
+            length = littleEndian(head + 4, 4);
             length = length >= 8 ? length - 8 : 0;
+            slack = 8;
         } else {
             sized = false;
         }
         if (sized) {
-            length = std::min(length, available - 8);
-            out.resize(length);
-            memo_->read(out.data(), static_cast<std::streamsize>(length));
+            const std::uint64_t counted = std::min(length, available - 8);
+            out.resize(std::min(counted + slack, available - 8));
+            memo_->read(out.data(), static_cast<std::streamsize>(out.size()));
             out.resize(static_cast<std::size_t>(memo_->gcount()));
+            std::size_t end = std::min<std::size_t>(counted, out.size());
+            while (end < out.size() && out[end] != '\x1F' && out[end] != '\x1A' && out[end] != '\0')
+                ++end;
+            out.resize(end);
             return true;
         }
     }

@@ -50,7 +50,7 @@ const char* declaredType(char type) {
             return "BOOLEAN";
         case pxfMemoBLOb:
         case pxfFmtMemoBLOb:
-            return "MEMO";
+            return kMemoType;
         case pxfBLOb:
         case pxfOLE:
         case pxfGraphic:

@@ -14,10 +14,14 @@
 
 namespace quarnel {
 
+// The declared type of memo columns: a memo kind whose text affinity keeps
+// a memo that looks like a number ("0123\n") as the text it is.
+constexpr const char* kMemoType = "LONGTEXT";
+
 struct LoadColumn {
     std::string name;
     // The declared type that gives the field kind when the table is read:
-    // TEXT, MEMO, INTEGER, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME, BLOB.
+    // TEXT, LONGTEXT (memo), INTEGER, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME, BLOB.
     std::string type;
 };
 

@@ -29,11 +29,11 @@ int numberAt(std::string_view text, std::size_t pos, std::size_t count) {
     return value;
 }
 
-bool readInteger(std::string_view text, TextCell& cell) {
+bool readInteger(std::string_view text, const TextCellRules& rules, TextCell& cell) {
     std::size_t pos = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     std::size_t digits = digitsAt(text, pos);
     if (digits == 0 || pos + digits != text.size() || digits > 18) return false;
-    if (digits > 1 && text[pos] == '0') return false;
+    if (digits > 1 && text[pos] == '0' && !rules.leadingZeros) return false;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     std::from_chars(first, text.data() + text.size(), cell.integer);
     cell.kind = TextCellKind::Integer;
@@ -43,7 +43,7 @@ bool readInteger(std::string_view text, TextCell& cell) {
 bool readFloat(std::string_view text, const TextCellRules& rules, TextCell& cell) {
     std::size_t pos = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     std::size_t whole = digitsAt(text, pos);
-    if (whole > 1 && text[pos] == '0') return false;
+    if (whole > 1 && text[pos] == '0' && !rules.leadingZeros) return false;
     pos += whole;
     std::size_t fraction = 0;
     char separator = 0;
@@ -229,7 +229,8 @@ TextCell readTextCell(std::string_view text, const TextCellRules& rules) {
         // The file's own date form goes first: "20190225104458" is a date there.
         if (!rules.dateTimeFormat.empty() && readFormattedDate(text, rules.dateTimeFormat, cell))
             return cell;
-        if (readInteger(text, cell) || readFloat(text, rules, cell) || readDate(text, rules, cell))
+        if (readInteger(text, rules, cell) || readFloat(text, rules, cell) ||
+            readDate(text, rules, cell))
             return cell;
     }
     cell.kind = TextCellKind::Text;

@@ -22,6 +22,8 @@ struct TextCellRules {
     // schema.ini's DateTimeFormat ("yyyymmddhhnnss", "mm/dd/yyyy"): dates and
     // date-times are read in this form first when it is set.
     std::string dateTimeFormat;
+    // Numbers may have leading zeros (in a column declared numeric).
+    bool leadingZeros = false;
 };
 
 struct TextCell {

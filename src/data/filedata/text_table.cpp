@@ -73,7 +73,7 @@ std::string declaredType(const ColumnPlan& column) {
         case TextCellKind::Text:
             break;
     }
-    return column.longest > kTextColumnLimit ? "MEMO" : "TEXT";
+    return column.longest > kTextColumnLimit ? kMemoType : "TEXT";
 }
 
 void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const TextField& field,
@@ -93,6 +93,13 @@ void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const T
         return loader.setNull(index);
     }
     TextCell cell = readTextCell(field.text, rules);
+    if ((storeAs == StoreAs::Integer || storeAs == StoreAs::Float) &&
+        cell.kind == TextCellKind::Text) {
+        // "00012" in a column declared numeric is the number 12.
+        TextCellRules numeric = rules;
+        numeric.leadingZeros = true;
+        cell = readTextCell(field.text, numeric);
+    }
     if (storeAs == StoreAs::Integer && cell.kind == TextCellKind::Integer)
         return loader.setInteger(index, cell.integer);
     if (storeAs == StoreAs::Integer || storeAs == StoreAs::Float) {
