@@ -233,6 +233,8 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
     loader.finish();
 }
 
+}  // namespace
+
 void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize) {
     AccessFile file(path);
     MdbHandle* mdb = file.handle();
@@ -242,8 +244,6 @@ void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize
         loadTable(db, mdb, entry, bindSize);
     }
 }
-
-}  // namespace
 
 void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
     loadInChild(db, options.path,

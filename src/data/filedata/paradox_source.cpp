@@ -86,6 +86,8 @@ private:
     pxdoc_t* doc_;
 };
 
+}  // namespace
+
 void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
     ParadoxFile file(path);
     pxdoc_t* doc = file.doc();
@@ -223,8 +225,6 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
     }
     loader.finish();
 }
-
-}  // namespace
 
 void loadParadoxSource(sqlite3* db, const FileSourceOptions& options) {
     for (const std::filesystem::path& file : folderFiles(options.path, {".db"}))
