@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "filedata_fixture.h"
 
 namespace quarnel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/biff_sheet.h"
 #include "data/filedata/compound_file.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/paradox_values.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "data/dataerror.h"
+#include "data/data_error.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "short_child_limits.h"
