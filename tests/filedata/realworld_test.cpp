@@ -274,6 +274,7 @@ const std::vector<RealTable>& realTables() {
          "SELECT ID, substr(LongText, 1, 26) FROM Table1",
          {"1|Lorem ipsum dolor sit amet"}},
         {"access", "mdb/jackcess_linkerTestV2007.accdb", "SELECT * FROM Table1", {"1|foo"}},
+        {"access", "mdb/mdbreader_office-agile-4.4.accdb", "SELECT 1", {}, "è cifrato"},
         // Text
         {"text", "text", "SELECT * FROM [spectrum_escaped_quotes.csv]", {"1|ha \"ha\" ha", "3|4"}},
         {"text",

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,29 @@ std::string declaredType(const MdbColumn& column) {
     }
 }
 
+// Files encrypted by Access 2007 and later keep their encryption's
+// description in the header page, in XML or naming the cryptographic
+// provider (in UTF-16); their pages cannot be read without the password.
+bool isEncryptedAccessFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(8192, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string provider;
+    for (char c : std::string_view("Cryptographic Provider")) provider += {c, '\0'};
+    return head.find("<encryption xmlns") != std::string::npos ||
+           head.find(provider) != std::string::npos;
+}
+
 class AccessFile {
 public:
-    explicit AccessFile(const std::string& path) : mdb_(mdb_open(path.c_str(), MDB_NOFLAGS)) {
+    explicit AccessFile(const std::string& path) : mdb_(nullptr) {
+        if (isEncryptedAccessFile(path))
+            throw DataError("Il database Access " +
+                            std::filesystem::path(path).filename().string() +
+                            " è cifrato con una password: togliere la cifratura in Access "
+                            "(Decrittografa database) per poterlo leggere.");
+        mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
         if (!mdb_)
             throw DataError("Impossibile aprire il database Access " + path +
                             ": il file manca o non è un database Access.");
