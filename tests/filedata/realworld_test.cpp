@@ -35,7 +35,7 @@ std::string connectionString(const RealTable& table) {
     if (kind == "xls") return source + ";Extended Properties=\"Excel 8.0;HDR=NO;\"";
     if (kind == "paradox") return source + ";Extended Properties=Paradox 5.x;";
     if (kind == "text") return source + ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;";
-    return source;
+    return source + ";" + table.options;
 }
 
 std::string fileName(const char* path) {
@@ -275,6 +275,23 @@ const std::vector<RealTable>& realTables() {
          {"1|Lorem ipsum dolor sit amet"}},
         {"access", "mdb/jackcess_linkerTestV2007.accdb", "SELECT * FROM Table1", {"1|foo"}},
         {"access", "mdb/mdbreader_office-agile-4.4.accdb", "SELECT 1", {}, "è cifrato"},
+        {"access",
+         "mdb/mdbreader_V2003_with-password.mdb",
+         "SELECT * FROM Table1 LIMIT 2",
+         {},
+         "protetto da una password"},
+        {"access",
+         "mdb/mdbreader_V2003_with-password.mdb",
+         "SELECT 1",
+         {},
+         "non è corretta",
+         "Jet OLEDB:Database Password=passwort"},
+        {"access",
+         "mdb/mdbreader_V2003_with-password.mdb",
+         "SELECT * FROM Table1 LIMIT 2",
+         {"1|One", "2|Two"},
+         nullptr,
+         "Jet OLEDB:Database Password=password"},
         // Text
         {"text", "text", "SELECT * FROM [spectrum_escaped_quotes.csv]", {"1|ha \"ha\" ha", "3|4"}},
         {"text",

@@ -15,6 +15,7 @@
 
 #include "core/little_endian.h"
 #include "data/data_error.h"
+#include "data/filedata/access_password.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/table_loader.h"
@@ -60,26 +61,16 @@ std::string declaredType(const MdbColumn& column) {
 // Files encrypted by Access 2007 and later keep their encryption's
 // description in the header page, in XML or naming the cryptographic
 // provider (in UTF-16); their pages cannot be read without the password.
-bool isEncryptedAccessFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(8192, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+bool isEncryptedAccessFile(std::string_view head) {
     std::string provider;
     for (char c : std::string_view("Cryptographic Provider")) provider += {c, '\0'};
-    return head.find("<encryption xmlns") != std::string::npos ||
-           head.find(provider) != std::string::npos;
+    return head.find("<encryption xmlns") != std::string_view::npos ||
+           head.find(provider) != std::string_view::npos;
 }
 
 class AccessFile {
 public:
-    explicit AccessFile(const std::string& path) : mdb_(nullptr) {
-        if (isEncryptedAccessFile(path))
-            throw DataError("Il database Access " +
-                            std::filesystem::path(path).filename().string() +
-                            " è cifrato con una password: togliere la cifratura in Access "
-                            "(Decrittografa database) per poterlo leggere.");
-        mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
+    explicit AccessFile(const std::string& path) : mdb_(mdb_open(path.c_str(), MDB_NOFLAGS)) {
         if (!mdb_)
             throw DataError("Impossibile aprire il database Access " + path +
                             ": il file manca o non è un database Access.");
@@ -268,6 +259,23 @@ void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize
 }
 
 void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
+    // A database password guards opening: the file opens only with it.
+    std::ifstream in(options.path, std::ios::binary);
+    std::string header(8192, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string password = accessDatabasePassword(header);
+    const std::string fileName = std::filesystem::path(options.path).filename().string();
+    if (isEncryptedAccessFile(header))
+        throw DataError("Il database Access " + fileName +
+                        " è cifrato con una password: togliere la cifratura in Access "
+                        "(Decrittografa database) per poterlo leggere.");
+    if (!password.empty() && options.password.empty())
+        throw DataError("Il database Access " + fileName +
+                        " è protetto da una password: indicarla nella stringa di connessione "
+                        "(Jet OLEDB:Database Password).");
+    if (!password.empty() && options.password != password)
+        throw DataError("La password del database Access " + fileName + " non è corretta.");
     loadInChild(db, options.path,
                 [&](sqlite3* target) { loadAccessTables(target, options.path, bindSize); });
 }
