@@ -6,8 +6,8 @@
 
 inline quarnel::ChildLimits shortChildLimits() {
     quarnel::ChildLimits limits;
-    limits.cpuSeconds = 2;
-    limits.wallSeconds = 5;
+    limits.cpuSeconds = 1;
+    limits.wallSeconds = 2;
     limits.baseBytes = 256ull << 20;
     return limits;
 }

@@ -178,9 +178,14 @@ bool DbfReader::isNull(std::size_t field) const {
 
 std::string DbfReader::peekRecords(std::size_t limit) {
     const std::streampos at = dbf_.tellg();
-    std::string out(std::max(limit - limit % record_.size(), record_.size()), '\0');
-    dbf_.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(dbf_.gcount()));
+    std::string out;
+    char chunk[65536];
+    while (out.size() < limit) {
+        dbf_.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, limit - out.size())));
+        const auto got = static_cast<std::size_t>(dbf_.gcount());
+        if (got == 0) break;
+        out.append(chunk, got);
+    }
     out.resize(out.size() - out.size() % record_.size());
     dbf_.clear();
     dbf_.seekg(at);
