@@ -1,10 +1,13 @@
-// Opening a 1,000,000-row delimited text file as a table and exporting it to
-// CSV, against the sqlite3 shell importing the same file with .import and
-// writing it out again, in the same run. The file is made once in
-// $QUARNEL_BENCH_DIR (default /tmp/quarnel-filedata-bench).
+// Opening a 1,000,000-row delimited text file, and a dBase table of the same
+// rows, as a table and exporting it to CSV, against the sqlite3 shell
+// importing the text file with .import and writing it out again (it reads no
+// dBase), in the same run. The files are made once in $QUARNEL_BENCH_DIR
+// (default /tmp/quarnel-filedata-bench); the peak resident memory is given
+// next to the file's size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,16 +68,88 @@ const fs::path& benchFile() {
     return file;
 }
 
-void BM_OpenTextAndExportCsv(benchmark::State& state) {
+void appendPadded(std::string& out, const std::string& text, std::size_t width, bool right) {
+    const std::string cut = text.substr(0, width);
+    if (right) out.append(width - cut.size(), ' ');
+    out += cut;
+    if (!right) out.append(width - cut.size(), ' ');
+}
+
+// dbase/vendite.dbf: the same rows as a dBase III table (code page 1252).
+const fs::path& dbaseFile() {
+    static const fs::path file = [] {
+        fs::create_directories(benchDir() / "dbase");
+        fs::path path = benchDir() / "dbase" / "vendite.dbf";
+        if (fs::exists(path)) return path;
+        struct Field {
+            const char* name;
+            char type;
+            unsigned char length, decimals;
+        };
+        const Field fields[] = {{"ID", 'N', 10, 0},
+                                {"CLIENTE", 'C', 20, 0},
+                                {"PREZZO", 'N', 12, 2},
+                                {"GIORNO", 'D', 8, 0},
+                                {"NOTA", 'C', 30, 0}};
+        const unsigned headerLength = 32 + 32 * 5 + 1;
+        const unsigned recordLength = 1 + 10 + 20 + 12 + 8 + 30;
+        std::string header(32, '\0');
+        header[0] = 0x03;
+        header[1] = 124, header[2] = 1, header[3] = 1;
+        for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<char>((kRows >> (8 * i)) & 0xFF);
+        header[8] = static_cast<char>(headerLength & 0xFF),
+        header[9] = static_cast<char>(headerLength >> 8);
+        header[10] = static_cast<char>(recordLength & 0xFF),
+        header[11] = static_cast<char>(recordLength >> 8);
+        header[29] = 0x57;  // code page 1252
+        for (const Field& field : fields) {
+            std::string descriptor(32, '\0');
+            descriptor.replace(0, std::char_traits<char>::length(field.name), field.name);
+            descriptor[11] = field.type;
+            descriptor[16] = static_cast<char>(field.length);
+            descriptor[17] = static_cast<char>(field.decimals);
+            header += descriptor;
+        }
+        header += '\r';
+        std::ofstream out(path, std::ios::binary);
+        out << header;
+        std::string record;
+        char number[32];
+        for (long i = 1; i <= kRows; ++i) {
+            record.assign(1, ' ');
+            appendPadded(record, std::to_string(i), 10, true);
+            appendPadded(record, "cliente " + std::to_string(i), 20, false);
+            std::snprintf(number, sizeof number, "%.2f", i * 0.25);
+            appendPadded(record, number, 12, true);
+            std::snprintf(number, sizeof number, "2024%02ld%02ld", i % 12 + 1, i % 28 + 1);
+            record += number;
+            appendPadded(record,
+                         i % 3 == 0   ? "nota, con \"virgolette\""
+                         : i % 3 == 1 ? "perch\xE9"
+                                      : "",
+                         30, false);
+            out << record;
+        }
+        out << '\x1A';
+        return path;
+    }();
+    return file;
+}
+
+void peakMemory(benchmark::State& state, const fs::path& file) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = benchmark::Counter(usage.ru_maxrss / 1024.0);
+    state.counters["file_mb"] = benchmark::Counter(fs::file_size(file) / 1048576.0);
+}
+
+void openAndExport(benchmark::State& state, const std::string& cs, const std::string& sql) {
     const fs::path out = benchDir() / "quarnel.csv";
-    const std::string cs =
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + benchFile().parent_path().string() +
-        ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;";
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         Connection connection(cs);
         connection.open();
-        std::unique_ptr<ResultDataset> rows = connection.openQuery("SELECT * FROM [vendite.csv]");
+        std::unique_ptr<ResultDataset> rows = connection.openQuery(sql);
         TdxDataSetExport exporter;
         applyApplicationSettings(exporter);
         exporter.setExportType(TdxExportType::xtCSV);
@@ -83,6 +158,23 @@ void BM_OpenTextAndExportCsv(benchmark::State& state) {
     }
     setCpuCounter(state, cpuSeconds(RUSAGE_SELF) - cpuBefore);
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_OpenTextAndExportCsv(benchmark::State& state) {
+    openAndExport(
+        state,
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + benchFile().parent_path().string() +
+            ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;",
+        "SELECT * FROM [vendite.csv]");
+    peakMemory(state, benchFile());
+}
+
+void BM_OpenDBaseAndExportCsv(benchmark::State& state) {
+    openAndExport(state,
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                      dbaseFile().parent_path().string() + ";Extended Properties=DBASE IV;",
+                  "SELECT * FROM vendite");
+    peakMemory(state, dbaseFile());
 }
 
 void BM_Sqlite3ShellImportExport(benchmark::State& state) {
@@ -99,5 +191,6 @@ void BM_Sqlite3ShellImportExport(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenTextAndExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDBaseAndExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sqlite3ShellImportExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// Bare BIFF worksheets come from users' folders: reading one must either give
-// cells whose texts lie inside the sheet or fail with a DataError.
+// BIFF streams come from users' folders, bare or out of a workbook: reading
+// one must either give sheets whose cells and texts lie inside them or fail
+// with a DataError.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -10,10 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     try {
-        quarnel::BiffSheet sheet = quarnel::readBiffSheet(input);
-        for (const quarnel::BiffCell& cell : sheet.cells) {
-            if (cell.row >= sheet.rows || cell.column >= sheet.columns) std::abort();
-            if (std::size_t{cell.textAt} + cell.textSize > sheet.texts.size()) std::abort();
+        for (const quarnel::BiffNamedSheet& named : quarnel::readBiffWorkbook(input)) {
+            const quarnel::BiffSheet& sheet = named.sheet;
+            for (const quarnel::BiffCell& cell : sheet.cells) {
+                if (cell.row >= sheet.rows || cell.column >= sheet.columns) std::abort();
+                if (std::size_t{cell.textAt} + cell.textSize > sheet.texts.size()) std::abort();
+            }
         }
     } catch (const quarnel::DataError&) {
     }

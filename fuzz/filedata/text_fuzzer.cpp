@@ -14,6 +14,7 @@
 #include "data/filedata/delimited_scanner.h"
 #include "data/filedata/file_source_options.h"
 #include "data/filedata/schema_ini.h"
+#include "data/filedata/text_decoder.h"
 #include "data/filedata/text_table.h"
 
 namespace {
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.rules.commaDecimal = (choice & 8) != 0;
     settings.rules.dateOrder = static_cast<DateOrder>((choice >> 4) % 3);
     settings.codePage = (choice & 64) ? 1252 : 0;
+    if (choice & 16) settings.rules.dateTimeFormat = (choice & 32) ? "yyyymmddhhnnss" : "mm/dd/yy";
+    std::string wide;
+    if (utf16ToUtf8(text, wide)) text = wide;
     if (choice & 128) {
         settings.fixedLength = true;
         settings.columns = {{"a", "TEXT", 3}, {"b", "INTEGER", 5}, {"c", "DATE", 10}};

@@ -144,14 +144,17 @@ TEST_F(DBaseSourceTest, MemoFilesInBothForms) {
               std::vector<std::string>{"R1|nota con \x1A dentro"});
 }
 
-TEST_F(DBaseSourceTest, ABrokenTableNamesTheFile) {
+TEST_F(DBaseSourceTest, ABrokenTableNamesTheFileWhenQueriedAndSparesTheOthers) {
     write("rotta.dbf", std::string("\x03\x00\x00", 3));
+    writeCustomers();
     Connection connection(dbaseString());
+    connection.open();
+    EXPECT_EQ(rows(connection, "SELECT count(*) FROM clienti"), std::vector<std::string>{"2"});
     try {
-        connection.open();
-        FAIL() << "opened";
+        rows(connection, "SELECT * FROM rotta");
+        FAIL() << "read";
     } catch (const DataError& error) {
-        EXPECT_NE(std::string(error.what()).find("rotta.dbf"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("rotta.dbf"), std::string::npos) << error.what();
     }
 }
 

@@ -72,9 +72,9 @@ TEST_F(TextSourceTest, SchemaIniGivesDelimiterHeaderNamesAndTypes) {
     EXPECT_EQ(result->field(0).kind(), FieldKind::String);
     EXPECT_EQ(result->field(1).kind(), FieldKind::Currency);
     EXPECT_EQ(result->field(3).kind(), FieldKind::Boolean);
-    // Leading zeros of codes survive; a value that does not fit its type is kept as text.
+    // Leading zeros of codes survive; a value that does not fit its type is no value.
     EXPECT_EQ(rows(connection, "SELECT codice, [prezzo unitario], dal FROM [prezzi.txt]"),
-              (std::vector<std::string>{"00123|4.5|2024-03-01", "00124|abc|2024-12-31"}));
+              (std::vector<std::string>{"00123|4.5|2024-03-01", "00124|NULL|2024-12-31"}));
     EXPECT_EQ(rows(connection, "SELECT sigla, quantita * 2 FROM [fisso.txt] ORDER BY 2"),
               (std::vector<std::string>{"AB|24", "CDE|690"}));
 }

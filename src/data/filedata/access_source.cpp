@@ -8,11 +8,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/little_endian.h"
 #include "data/data_error.h"
+#include "data/filedata/access_password.h"
+#include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/table_loader.h"
 #include "data/iso_datetime.h"
@@ -43,7 +47,7 @@ std::string declaredType(const MdbColumn& column) {
         case MDB_DATETIME:
             return "DATETIME";
         case MDB_MEMO:
-            return "MEMO";
+            return kMemoType;
         case MDB_OLE:
         case MDB_BINARY:
             return "BLOB";
@@ -52,6 +56,16 @@ std::string declaredType(const MdbColumn& column) {
         default:
             return "TEXT";
     }
+}
+
+// Files encrypted by Access 2007 and later keep their encryption's
+// description in the header page, in XML or naming the cryptographic
+// provider (in UTF-16); their pages cannot be read without the password.
+bool isEncryptedAccessFile(std::string_view head) {
+    std::string provider;
+    for (char c : std::string_view("Cryptographic Provider")) provider += {c, '\0'};
+    return head.find("<encryption xmlns") != std::string_view::npos ||
+           head.find(provider) != std::string_view::npos;
 }
 
 class AccessFile {
@@ -234,14 +248,36 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
 
 }  // namespace
 
-void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
-    AccessFile file(options.path);
+void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize) {
+    AccessFile file(path);
     MdbHandle* mdb = file.handle();
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
         loadTable(db, mdb, entry, bindSize);
     }
+}
+
+void loadAccessSource(sqlite3* db, const FileSourceOptions& options, std::size_t bindSize) {
+    // A database password guards opening: the file opens only with it.
+    std::ifstream in(options.path, std::ios::binary);
+    std::string header(8192, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string password = accessDatabasePassword(header);
+    const std::string fileName = std::filesystem::path(options.path).filename().string();
+    if (isEncryptedAccessFile(header))
+        throw DataError("Il database Access " + fileName +
+                        " è cifrato con una password: togliere la cifratura in Access "
+                        "(Decrittografa database) per poterlo leggere.");
+    if (!password.empty() && options.password.empty())
+        throw DataError("Il database Access " + fileName +
+                        " è protetto da una password: indicarla nella stringa di connessione "
+                        "(Jet OLEDB:Database Password).");
+    if (!password.empty() && options.password != password)
+        throw DataError("La password del database Access " + fileName + " non è corretta.");
+    loadInChild(db, options.path,
+                [&](sqlite3* target) { loadAccessTables(target, options.path, bindSize); });
 }
 
 }  // namespace quarnel

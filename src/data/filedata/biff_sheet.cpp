@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "core/encoding.h"
 #include "core/little_endian.h"
 #include "data/data_error.h"
+#include "data/filedata/biff_formats.h"
+#include "data/filedata/text_decoder.h"
 
 namespace quarnel {
 
@@ -35,9 +38,21 @@ enum Record : std::uint16_t {
     kString = 0x0207,
     kRk = 0x027E,
     kFormula4 = 0x0406,
+    kFormat2 = 0x001E,
+    kFormat = 0x041E,
+    kXf3 = 0x0243,
+    kXf4 = 0x0443,
+    kXf5 = 0x00E0,
+    kDateMode = 0x0022,
+    kLabelSst = 0x00FD,
+    kFilePass = 0x002F,
+    kBoundSheet = 0x0085,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
 };
 
 constexpr std::uint16_t kWorksheet = 0x0010;
+constexpr std::uint16_t kGlobals = 0x0005;
 
 bool isBof(std::uint16_t number) {
     return number == 0x0009 || number == 0x0209 || number == 0x0409 || number == 0x0809;
@@ -55,6 +70,73 @@ double f64(std::string_view data, std::size_t at) {
     return readLittleEndianDouble(data, at);
 }
 
+// The BIFF version a beginning-of-file record starts: 2, 3, 4, 5 or 8.
+int biffVersion(std::uint16_t number, std::string_view data) {
+    if (number == 0x0009) return 2;
+    if (number == 0x0209) return 3;
+    if (number == 0x0409) return 4;
+    return data.size() >= 2 && u16(data, 0) == 0x0600 ? 8 : 5;
+}
+
+// The formats of a workbook: the format of each XF, the date kind of each
+// format the workbook defines, and the day the serial numbers count from.
+struct BiffStyles {
+    std::vector<std::uint16_t> xfFormats;
+    std::vector<std::pair<std::uint16_t, BiffDateKind>> formats;
+    std::uint16_t nextFormat = 0;  // BIFF2 to BIFF4 number their formats by order
+    bool date1904 = false;
+
+    BiffDateKind dateKind(std::uint16_t format) const {
+        for (const auto& [index, kind] : formats)
+            if (index == format) return kind;
+        return builtinFormatDateKind(format);
+    }
+};
+
+// Byte strings with a one-byte length, as the format texts of BIFF2 to BIFF5.
+std::string_view shortByteText(std::string_view data, std::size_t at) {
+    if (data.size() <= at) return {};
+    return data.substr(at + 1, static_cast<unsigned char>(data[at]));
+}
+
+// A FORMAT, XF or DATEMODE record; false for any other record.
+bool styleRecord(BiffStyles& styles, int version, std::uint16_t number, std::string_view data) {
+    switch (number) {
+        case kDateMode:
+            if (data.size() >= 2) styles.date1904 = u16(data, 0) != 0;
+            return true;
+        case kFormat2:
+        case kFormat: {
+            std::uint16_t index = styles.nextFormat++;
+            std::string text;
+            if (version >= 5 && data.size() >= 2) index = u16(data, 0);
+            if (version == 8 && data.size() >= 5) {
+                // A count, flags, then 8- or 16-bit characters (only ASCII matters here).
+                const std::size_t count = u16(data, 2);
+                const bool wide = data[4] & 1;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t at = 5 + i * (wide ? 2 : 1);
+                    if (at >= data.size()) break;
+                    text += data[at];
+                }
+            } else {
+                text = shortByteText(data, version == 4 || version == 5 ? 2 : 0);
+            }
+            styles.formats.emplace_back(index, formatTextDateKind(text));
+            return true;
+        }
+        case kXf3:
+        case kXf4:
+            if (data.size() >= 2) styles.xfFormats.push_back(static_cast<unsigned char>(data[1]));
+            return true;
+        case kXf5:
+            if (data.size() >= 4) styles.xfFormats.push_back(u16(data, 2));
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The packed numbers of RK records: a 30-bit integer or the high half of a
 // double, either of them possibly a hundredth.
 BiffCell rkCell(std::uint32_t rk) {
@@ -70,13 +152,20 @@ BiffCell rkCell(std::uint32_t rk) {
 
 class SheetBuilder {
 public:
-    // biff5: the stream began with a BIFF5 or BIFF8 record; biff8: BIFF8 strings.
-    SheetBuilder(bool biff5, bool biff8) : biff5_(biff5), biff8_(biff8) {}
+    // version: of the stream's first beginning-of-file record (BIFF8 has
+    // Unicode strings); styles: the workbook's formats so far; sst: the
+    // workbook's shared strings, when it has them.
+    SheetBuilder(int version, BiffStyles styles, const std::vector<std::string>* sst = nullptr)
+        : version_(version),
+          biff5_(version >= 5),
+          biff8_(version == 8),
+          styles_(std::move(styles)),
+          sst_(sst) {}
 
     void setCodePage(std::uint16_t number) {
         // 32769 is how BIFF2 to BIFF4 name code page 1252; 1200 is UTF-16 (BIFF8 texts say so
         // themselves).
-        if (number != 32769 && number != 1200) codePage_ = CodePage(number);
+        if (number != 32769 && number != 1200) decoder_ = std::make_unique<TextDecoder>(number);
     }
 
     void record(std::uint16_t number, std::string_view data);
@@ -93,7 +182,31 @@ private:
     void add(std::string_view data, BiffCell cell) {
         cell.row = u16(data, 0);
         cell.column = u16(data, 2);
+        // BIFF2 records give the format in their attributes; later ones an XF.
+        if (currentHead_ == 7)
+            applyFormat(cell, static_cast<unsigned char>(data[5]) & 0x3F);
+        else
+            applyXf(cell, u16(data, 4));
         sheet_.cells.push_back(cell);
+    }
+    void applyXf(BiffCell& cell, std::uint16_t xf) const {
+        if (xf < styles_.xfFormats.size()) applyFormat(cell, styles_.xfFormats[xf]);
+    }
+    void applyFormat(BiffCell& cell, std::uint16_t format) const {
+        if (cell.kind != BiffCell::Kind::Integer && cell.kind != BiffCell::Kind::Number) return;
+        switch (styles_.dateKind(format)) {
+            case BiffDateKind::Date:
+                cell.kind = BiffCell::Kind::Date;
+                break;
+            case BiffDateKind::DateTime:
+                cell.kind = BiffCell::Kind::DateTime;
+                break;
+            case BiffDateKind::Time:
+                cell.kind = BiffCell::Kind::Time;
+                break;
+            case BiffDateKind::None:
+                break;
+        }
     }
     BiffCell openText() const;
     void closeText(BiffCell& cell) const;
@@ -102,9 +215,14 @@ private:
     BiffCell textAt(std::string_view data, std::size_t at, bool wideLength);
     void formula(std::string_view data, std::size_t head);
 
+    int version_;
     bool biff5_;
     bool biff8_;
-    CodePage codePage_{1252};
+    BiffStyles styles_;
+    const std::vector<std::string>* sst_;
+    std::size_t currentHead_ = 6;
+    std::unique_ptr<TextDecoder> decoder_ = std::make_unique<TextDecoder>(1252);
+    std::string decoded_;
     BiffSheet sheet_;
     // A formula whose text result comes in the next STRING record.
     std::optional<BiffCell> pendingText_;
@@ -125,13 +243,7 @@ void SheetBuilder::closeText(BiffCell& cell) const {
 
 BiffCell SheetBuilder::byteText(std::string_view bytes) {
     BiffCell cell = openText();
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            sheet_.texts += c;
-        else
-            utf8Append(sheet_.texts, codePage_.toUnicode(byte));
-    }
+    sheet_.texts += decoder_->decode(bytes, decoded_);
     closeText(cell);
     return cell;
 }
@@ -218,10 +330,21 @@ void SheetBuilder::record(std::uint16_t number, std::string_view data) {
         return;
     }
     pendingText_.reset();
+    if (styleRecord(styles_, version_, number, data)) return;
     const std::size_t head = headSize(number);
     if (data.size() < head) return;
+    currentHead_ = head;
     BiffCell cell;
     switch (number) {
+        case kLabelSst: {
+            if (!sst_ || data.size() < 10) return;
+            const std::uint32_t index = u32(data, 6);
+            if (index >= sst_->size()) return;
+            BiffCell text = openText();
+            sheet_.texts += (*sst_)[index];
+            closeText(text);
+            return add(data, text);
+        }
         case kBlank:
         case kBlank2:
             return add(data, cell);
@@ -260,6 +383,7 @@ void SheetBuilder::record(std::uint16_t number, std::string_view data) {
                 BiffCell rk = rkCell(u32(data, at + 2));
                 rk.row = u16(data, 0);
                 rk.column = static_cast<std::uint16_t>(column);
+                applyXf(rk, u16(data, at));
                 sheet_.cells.push_back(rk);
             }
             return;
@@ -286,6 +410,7 @@ BiffSheet SheetBuilder::finish() {
         cells[kept++] = cells[i];
     }
     cells.resize(kept);
+    sheet_.date1904 = styles_.date1904;
     for (const BiffCell& cell : cells) {
         sheet_.rows = std::max<unsigned>(sheet_.rows, cell.row + 1u);
         sheet_.columns = std::max<unsigned>(sheet_.columns, cell.column + 1u);
@@ -299,12 +424,19 @@ bool isBareBiffStream(std::string_view bytes) {
     return bytes.size() >= 4 && isBof(u16(bytes, 0)) && u16(bytes, 2) >= 4;
 }
 
-BiffSheet readBiffSheet(std::string_view bytes) {
-    if (!isBareBiffStream(bytes)) throw DataError("Il file non è un foglio Excel in formato BIFF.");
+namespace {
+
+// The worksheet whose beginning-of-file record is the first one from pos on
+// (or, with firstOnly, the one at pos and no other), read to its end. A
+// workbook's version decides over its sheets' own records, which may claim
+// a later one.
+std::optional<BiffSheet> readSheetFrom(std::string_view bytes, std::size_t pos,
+                                       const BiffStyles& styles,
+                                       const std::vector<std::string>* sst,
+                                       std::optional<std::uint16_t> codePage, bool firstOnly,
+                                       std::optional<int> workbookVersion = std::nullopt) {
     std::optional<SheetBuilder> sheet;
-    std::optional<std::uint16_t> codePage;
     int nested = 0;  // substreams (charts, macros) inside the worksheet
-    std::size_t pos = 0;
     while (pos + 4 <= bytes.size()) {
         std::uint16_t number = u16(bytes, pos);
         std::size_t length = u16(bytes, pos + 2);
@@ -315,12 +447,15 @@ BiffSheet readBiffSheet(std::string_view bytes) {
             if (sheet) {
                 ++nested;
             } else if (data.size() >= 4 && u16(data, 2) == kWorksheet) {
-                bool biff8 = number == 0x0809 && u16(data, 0) == 0x0600;
-                sheet.emplace(number == 0x0809, biff8);
+                sheet.emplace(workbookVersion.value_or(biffVersion(number, data)), styles, sst);
                 if (codePage) sheet->setCodePage(*codePage);
+            } else if (firstOnly) {
+                return std::nullopt;
             }
+            firstOnly = false;
             continue;
         }
+        if (firstOnly) return std::nullopt;
         if (number == kEof) {
             if (sheet && nested == 0) break;
             if (sheet) --nested;
@@ -333,8 +468,202 @@ BiffSheet readBiffSheet(std::string_view bytes) {
         }
         if (sheet && nested == 0) sheet->record(number, data);
     }
-    if (!sheet) throw DataError("Il file Excel non contiene un foglio di lavoro.");
+    if (!sheet) return std::nullopt;
     return sheet->finish();
+}
+
+// Reads across an SST record and its CONTINUE records.
+class PartsCursor {
+public:
+    explicit PartsCursor(const std::vector<std::string_view>& parts) : parts_(parts) {}
+    bool atPartEnd() const { return part_ >= parts_.size() || at_ >= parts_[part_].size(); }
+    bool nextPart() {
+        if (part_ >= parts_.size()) return false;
+        ++part_;
+        at_ = 0;
+        return part_ < parts_.size();
+    }
+    bool byte(unsigned& out) {
+        while (atPartEnd())
+            if (!nextPart()) return false;
+        out = static_cast<unsigned char>(parts_[part_][at_++]);
+        return true;
+    }
+    bool number(std::size_t bytes, std::uint32_t& out) {
+        out = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            unsigned b = 0;
+            if (!byte(b)) return false;
+            out |= static_cast<std::uint32_t>(b) << (8 * i);
+        }
+        return true;
+    }
+    bool skip(std::size_t count) {
+        unsigned ignored = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!byte(ignored)) return false;
+        return true;
+    }
+
+private:
+    const std::vector<std::string_view>& parts_;
+    std::size_t part_ = 0;
+    std::size_t at_ = 0;
+};
+
+void appendUnit(std::string& out, std::uint32_t unit, std::uint32_t& high) {
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        if (high) utf8Append(out, 0xFFFD);
+        high = unit;
+        return;
+    }
+    if (unit >= 0xDC00 && unit < 0xE000 && high) {
+        utf8Append(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+        high = 0;
+        return;
+    }
+    if (high) utf8Append(out, 0xFFFD);
+    high = 0;
+    utf8Append(out, unit >= 0xDC00 && unit < 0xE000 ? 0xFFFD : unit);
+}
+
+// The shared strings: each a count, flags, then characters that may go on
+// in the next CONTINUE record behind a new flags byte.
+std::vector<std::string> readSharedStrings(const std::vector<std::string_view>& parts) {
+    std::vector<std::string> strings;
+    PartsCursor cursor(parts);
+    std::uint32_t total = 0;
+    if (!cursor.skip(4) || !cursor.number(4, total)) return strings;
+    strings.reserve(std::min<std::uint32_t>(total, 1u << 20));
+    for (std::uint32_t n = 0; n < total; ++n) {
+        std::uint32_t count = 0, flags = 0, runs = 0, extra = 0;
+        if (!cursor.number(2, count) || !cursor.number(1, flags)) break;
+        if ((flags & 0x08) && !cursor.number(2, runs)) break;
+        if ((flags & 0x04) && !cursor.number(4, extra)) break;
+        bool wide = flags & 0x01;
+        std::string text;
+        std::uint32_t high = 0;
+        bool complete = true;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (cursor.atPartEnd()) {
+                unsigned newFlags = 0;
+                if (!cursor.nextPart() || !cursor.byte(newFlags)) {
+                    complete = false;
+                    break;
+                }
+                wide = newFlags & 0x01;
+            }
+            std::uint32_t unit = 0;
+            if (!cursor.number(wide ? 2 : 1, unit)) {
+                complete = false;
+                break;
+            }
+            appendUnit(text, unit, high);
+        }
+        if (high) utf8Append(text, 0xFFFD);
+        strings.push_back(std::move(text));
+        if (!complete || !cursor.skip(std::size_t(runs) * 4 + extra)) break;
+    }
+    return strings;
+}
+
+// A sheet name of BOUNDSHEET: BIFF8 characters, or bytes in the code page.
+std::string sheetName(std::string_view data, int version, const TextDecoder& page) {
+    std::string name;
+    if (data.size() < 7) return name;
+    const std::size_t count = static_cast<unsigned char>(data[6]);
+    if (version < 8) {
+        std::string buffer;
+        return std::string(page.decode(data.substr(7, count), buffer));
+    }
+    if (data.size() < 8) return name;
+    const bool wide = data[7] & 1;
+    std::uint32_t high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 8 + i * (wide ? 2 : 1);
+        if (at + (wide ? 2 : 1) > data.size()) break;
+        appendUnit(name, wide ? u16(data, at) : static_cast<unsigned char>(data[at]), high);
+    }
+    return name;
+}
+
+}  // namespace
+
+BiffSheet readBiffSheet(std::string_view bytes) {
+    if (!isBareBiffStream(bytes)) throw DataError("Il file non è un foglio Excel in formato BIFF.");
+    std::optional<BiffSheet> sheet =
+        readSheetFrom(bytes, 0, BiffStyles(), nullptr, std::nullopt, false);
+    if (!sheet) throw DataError("Il file Excel non contiene un foglio di lavoro.");
+    return std::move(*sheet);
+}
+
+std::vector<BiffNamedSheet> readBiffWorkbook(std::string_view bytes) {
+    if (!isBareBiffStream(bytes))
+        throw DataError("Il file non è una cartella di lavoro Excel leggibile.");
+    const std::uint16_t first = u16(bytes, 0);
+    const std::string_view firstData =
+        bytes.substr(4, std::min<std::size_t>(u16(bytes, 2), bytes.size() - 4));
+    if (firstData.size() < 4 || u16(firstData, 2) != kGlobals) {
+        std::vector<BiffNamedSheet> one;
+        one.push_back({std::string(), readBiffSheet(bytes)});
+        return one;
+    }
+    const int version = biffVersion(first, firstData);
+    BiffStyles styles;
+    std::optional<std::uint16_t> codePage;
+    std::vector<std::string_view> sstParts;
+    bool inSst = false;
+    struct Bound {
+        std::string name;
+        std::uint32_t offset;
+    };
+    std::vector<Bound> bounds;
+    std::size_t pos = 4 + firstData.size();
+    while (pos + 4 <= bytes.size()) {
+        const std::uint16_t number = u16(bytes, pos);
+        const std::size_t length = u16(bytes, pos + 2);
+        if (pos + 4 + length > bytes.size()) break;
+        const std::string_view data = bytes.substr(pos + 4, length);
+        pos += 4 + length;
+        if (number == kContinue && inSst) {
+            sstParts.push_back(data);
+            continue;
+        }
+        inSst = false;
+        if (number == kEof) break;
+        if (number == kFilePass)
+            throw DataError(
+                "La cartella di lavoro è protetta da una password (cifrata): togliere la "
+                "password in Excel e salvarla di nuovo per poterla leggere.");
+        if (number == kCodePage && data.size() >= 2) {
+            codePage = u16(data, 0);
+        } else if (number == kSst) {
+            sstParts.assign(1, data);
+            inSst = true;
+        } else if (number == kBoundSheet && data.size() >= 6) {
+            // Worksheets only: 1 macro sheet, 2 chart, 6 Visual Basic module.
+            if (data[5] == 0)
+                bounds.push_back(
+                    {sheetName(
+                         data, version,
+                         TextDecoder(codePage && *codePage != 1200 && *codePage != 32769 ? *codePage
+                                                                                         : 1252)),
+                     u32(data, 0)});
+        } else {
+            styleRecord(styles, version, number, data);
+        }
+    }
+    const std::vector<std::string> sst = readSharedStrings(sstParts);
+    std::vector<BiffNamedSheet> sheets;
+    for (const Bound& bound : bounds) {
+        if (bound.offset >= bytes.size()) continue;
+        std::optional<BiffSheet> sheet =
+            readSheetFrom(bytes, bound.offset, styles, &sst, codePage, true, version);
+        if (sheet) sheets.push_back({bound.name, std::move(*sheet)});
+    }
+    if (sheets.empty())
+        throw DataError("La cartella di lavoro Excel non contiene fogli di lavoro da leggere.");
+    return sheets;
 }
 
 }  // namespace quarnel

@@ -7,6 +7,8 @@
 #include "data/filedata/dbase_table.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
+#include "data/filedata/text_decoder.h"
+#include "data/filedata/unreadable_table.h"
 
 namespace quarnel {
 
@@ -40,18 +42,21 @@ int codePageFromCpg(const std::filesystem::path& file) {
 }  // namespace
 
 void loadDBaseSource(sqlite3* db, const FileSourceOptions& options) {
+    const int characterSet = codePageOfCharacterSet(options.characterSet);
     for (const std::filesystem::path& file : folderFiles(options.path, {".dbf"})) {
-        std::ifstream dbf(file, std::ios::binary);
-        if (!dbf) throw DataError("Impossibile aprire il file " + file.string());
-        std::filesystem::path memoPath = companionFile(file, {".dbt", ".fpt"});
-        std::ifstream memo;
-        if (!memoPath.empty()) memo.open(memoPath, std::ios::binary);
-        try {
-            loadDBaseTable(db, fileStem(file), dbf, memo.is_open() ? &memo : nullptr,
-                           codePageFromCpg(file));
-        } catch (const DataError& error) {
-            throw DataError(file.filename().string() + ": " + error.what());
-        }
+        loadFolderTable(db, file, fileStem(file), [&] {
+            std::ifstream dbf(file, std::ios::binary);
+            if (!dbf) throw DataError("Impossibile aprire il file " + file.string());
+            std::filesystem::path memoPath = companionFile(file, {".dbt", ".fpt"});
+            std::ifstream memo;
+            if (!memoPath.empty()) memo.open(memoPath, std::ios::binary);
+            try {
+                loadDBaseTable(db, fileStem(file), dbf, memo.is_open() ? &memo : nullptr,
+                               characterSet != 0 ? characterSet : codePageFromCpg(file));
+            } catch (const DataError& error) {
+                throw DataError(file.filename().string() + ": " + error.what());
+            }
+        });
     }
 }
 

@@ -2,9 +2,12 @@
 // record by record.
 #include "data/filedata/dbase_table.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
+#include "core/encoding.h"
 #include "data/filedata/dbf_reader.h"
 #include "data/filedata/table_loader.h"
 #include "data/filedata/text_decoder.h"
@@ -14,10 +17,50 @@ namespace quarnel {
 
 namespace {
 
+// Character fields are padded at the end; leading spaces are the value's own.
+std::string_view trimmedEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    return text;
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
     return text;
+}
+
+// dBase 7's binary numbers: big-endian, with the sign bit flipped so that
+// they sort as bytes (negative doubles have every bit flipped).
+std::uint64_t dBase7Bits(std::string_view bytes) {
+    std::uint64_t value = 0;
+    for (unsigned char byte : bytes) value = value << 8 | byte;
+    return value;
+}
+
+long long dBase7Integer(std::string_view bytes) {
+    if (bytes.size() != 4) return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(dBase7Bits(bytes)) ^ 0x80000000u);
+}
+
+double dBase7Double(std::string_view bytes) {
+    if (bytes.size() != 8) return 0;
+    std::uint64_t bits = dBase7Bits(bytes);
+    bits = (bits >> 63) ? bits & ~(std::uint64_t(1) << 63) : ~bits;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// dBase 7 timestamps: milliseconds since 0001-01-01 as a big-endian double.
+void storeDBase7Timestamp(TableLoader& loader, int column, std::string_view bytes) {
+    if (bytes.size() != 8 || bytes.find_first_not_of('\0') == std::string_view::npos)
+        return loader.setNull(column);
+    std::uint64_t bits = dBase7Bits(bytes);
+    double millis = 0;
+    std::memcpy(&millis, &bits, sizeof millis);
+    const double days = millis / 86400000.0 - 693594;
+    if (!std::isfinite(days) || days < -693593 || days > 2958466) return loader.setNull(column);
+    loader.setDateTime(column, DateTime(days), FieldKind::DateTime);
 }
 
 bool isBinaryMemo(const DbfField& field, bool foxPro) {
@@ -46,9 +89,10 @@ std::string declaredType(const DbfField& field, bool foxPro) {
         case 'L':
             return "BOOLEAN";
         case 'M':
-            return "MEMO";
+            return kMemoType;
         case 'G':
         case 'P':
+        case 'Q':
             return "BLOB";
         default:
             return "TEXT";
@@ -121,14 +165,26 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
     DbfReader reader(dbf, memo);
     const bool fox = reader.foxPro();
     const std::vector<DbfField>& fields = reader.fields();
+    const bool dBase7 = reader.dBase7();
+    if (codePage == 0) codePage = reader.codePage();
+    // A table that names no code page but whose texts are UTF-8 (as GIS and
+    // scripting tools write them) is read as UTF-8.
+    if (codePage == 0) {
+        const std::string sample = reader.peekRecords(1 << 20);
+        const bool high = std::any_of(sample.begin(), sample.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (high && utf8Valid(sample)) codePage = 65001;
+    }
+    TextDecoder texts(codePage);
+    std::string buffer;
     std::vector<std::string> names;
-    for (const DbfField& field : fields) names.push_back(field.name.empty() ? "F" : field.name);
+    for (const DbfField& field : fields)
+        names.emplace_back(field.name.empty() ? "F" : texts.decode(field.name, buffer));
     names = uniqueFieldNames(std::move(names));
     std::vector<LoadColumn> columns;
     for (std::size_t i = 0; i < fields.size(); ++i)
         columns.push_back({names[i], declaredType(fields[i], fox)});
 
-    TextDecoder texts(codePage != 0 ? codePage : reader.codePage());
     TableLoader loader(db, tableName, columns);
     std::vector<std::string> buffers(fields.size());
     std::vector<std::string> memos(fields.size());
@@ -137,6 +193,10 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
             const int column = static_cast<int>(i);
             const DbfField& field = fields[i];
             std::string_view raw = reader.raw(i);
+            if (reader.isNull(i)) {
+                loader.setNull(column);
+                continue;
+            }
             switch (field.type) {
                 case 'N':
                 case 'F':
@@ -157,7 +217,10 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
                 }
                 case 'I':
                 case '+':
-                    loader.setInteger(column, raw.size() == 4 ? littleEndian(raw) : 0);
+                    if (raw.size() != 4)
+                        loader.setNull(column);
+                    else
+                        loader.setInteger(column, dBase7 ? dBase7Integer(raw) : littleEndian(raw));
                     break;
                 case 'Y':
                     loader.setFloat(column, raw.size() == 8
@@ -165,10 +228,19 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
                                                 : 0.0);
                     break;
                 case 'O':
-                    loader.setFloat(column, littleEndianDouble(raw));
+                    loader.setFloat(column, dBase7 ? dBase7Double(raw) : littleEndianDouble(raw));
                     break;
                 case 'T':
                     storeFoxDateTime(loader, column, raw);
+                    break;
+                case '@':
+                    storeDBase7Timestamp(loader, column, raw);
+                    break;
+                case 'V':
+                    loader.setText(column, texts.decode(raw, buffers[i]));
+                    break;
+                case 'Q':
+                    loader.setBytes(column, raw.data(), raw.size());
                     break;
                 case 'B':
                     if (fox) {
@@ -187,7 +259,7 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
                         loader.setText(column, texts.decode(memos[i], buffers[i]));
                     break;
                 default: {
-                    std::string_view text = trimmed(raw);
+                    std::string_view text = trimmedEnd(raw);
                     if (text.empty())
                         loader.setNull(column);
                     else

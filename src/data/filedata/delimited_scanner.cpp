@@ -44,6 +44,10 @@ bool DelimitedScanner::next(std::vector<TextField>& fields) {
     const std::size_t size = data_.size();
     for (;;) {
         TextField field;
+        // Spaces before an opening quote (", \"a\"") belong to no value.
+        std::size_t first = pos_;
+        while (first < size && data_[first] == ' ' && delimiter_ != ' ') ++first;
+        if (first < size && data_[first] == quote_) pos_ = first;
         if (pos_ < size && data_[pos_] == quote_) {
             field.quoted = true;
             std::size_t start = ++pos_;

@@ -1,20 +1,22 @@
-// Excel 5.0 and 97-2003 workbooks (.xls) through freexl, and bare BIFF
-// worksheets (Excel 2.x to 4.0, and our own native worksheet export) read
-// here: every worksheet is a table named "Sheet$" as Jet names them (a bare
+// Excel workbooks (.xls): the workbook stream of an Excel 5.0 to 2003 file
+// (named Workbook, Book or BOOK in its compound document), or a bare BIFF
+// worksheet of Excel 2.x to 4.0 (and of our own native worksheet export).
+// Every worksheet is a table named "Sheet$" as Jet names them (a bare
 // worksheet takes the file's name); HDR says whether the first row holds the
-// column names. A column's kind is the one all its cells share; mixed columns
-// hold text.
-#include <freexl.h>
-
+// column names. A column's kind is the one all its cells share; mixed
+// columns hold text. Formula cells give the result the file keeps.
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/data_error.h"
 #include "data/filedata/biff_sheet.h"
+#include "data/filedata/child_load.h"
+#include "data/filedata/compound_file.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/mapped_file.h"
 #include "data/filedata/table_loader.h"
@@ -27,44 +29,42 @@ namespace {
 
 enum class CellKind { Null, Integer, Float, Boolean, Date, DateTime, Time, Text };
 
-// One cell of either reader: dates and times come as ISO text.
 struct SheetCell {
     CellKind kind = CellKind::Null;
     long long integer = 0;
     double number = 0;
+    DateTime when;
     std::string_view text;
 };
 
-SheetCell fromFreexl(const FreeXL_CellValue& cell) {
-    SheetCell out;
-    switch (cell.type) {
-        case FREEXL_CELL_INT:
-            out.kind = CellKind::Integer;
-            out.integer = cell.value.int_value;
-            return out;
-        case FREEXL_CELL_DOUBLE:
-            out.kind = CellKind::Float;
-            out.number = cell.value.double_value;
-            return out;
-        case FREEXL_CELL_DATE:
-            out.kind = CellKind::Date;
-            break;
-        case FREEXL_CELL_DATETIME:
-            out.kind = CellKind::DateTime;
-            break;
-        case FREEXL_CELL_TIME:
-            out.kind = CellKind::Time;
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            out.kind = CellKind::Text;
-            break;
-        default:
-            return out;
+bool isDate(CellKind kind) {
+    return kind == CellKind::Date || kind == CellKind::DateTime || kind == CellKind::Time;
+}
+
+// Days since 1899-12-30 as date-times hold them: before that day the whole
+// days count back and the time of day still counts forward.
+DateTime daysSince1899(double days) {
+    if (days >= 0) return DateTime(days);
+    const double whole = std::floor(days);
+    return DateTime(whole - (days - whole));
+}
+
+// A serial day number as the sheet shows it. The 1900 system counts a 29
+// February 1900 that never was (serial 60), so the serials before it are a
+// day off ours.
+bool serialDateTime(double serial, bool date1904, DateTime& out) {
+    if (!std::isfinite(serial) || serial < -693593 || serial > 2958466) return false;
+    if (date1904) {
+        out = daysSince1899(serial + 1462);
+        return true;
     }
-    out.text = cell.value.text_value ? std::string_view(cell.value.text_value) : std::string_view();
-    if (out.text.empty()) out.kind = CellKind::Null;
-    return out;
+    if (serial >= 61) {
+        out = DateTime(serial);
+        return true;
+    }
+    if (serial >= 60) return false;
+    out = daysSince1899(serial + 1);
+    return true;
 }
 
 SheetCell fromBiff(const BiffSheet& sheet, const BiffCell& cell) {
@@ -86,6 +86,18 @@ SheetCell fromBiff(const BiffSheet& sheet, const BiffCell& cell) {
             out.text = sheet.text(cell);
             out.kind = out.text.empty() ? CellKind::Null : CellKind::Text;
             break;
+        case BiffCell::Kind::Date:
+        case BiffCell::Kind::DateTime:
+        case BiffCell::Kind::Time:
+            // A value that is no date shown by a date format is no value.
+            if (!serialDateTime(cell.number, sheet.date1904, out.when)) break;
+            // The format decides the kind, but a date that holds a time keeps it.
+            out.kind =
+                cell.kind == BiffCell::Kind::Time ? CellKind::Time
+                : cell.kind == BiffCell::Kind::DateTime || cell.number != std::floor(cell.number)
+                    ? CellKind::DateTime
+                    : CellKind::Date;
+            break;
         case BiffCell::Kind::Blank:
         case BiffCell::Kind::Error:
             break;
@@ -97,9 +109,8 @@ CellKind widen(CellKind column, CellKind cell) {
     if (cell == CellKind::Null || cell == column) return column;
     if (column == CellKind::Null) return cell;
     auto number = [](CellKind k) { return k == CellKind::Integer || k == CellKind::Float; };
-    auto date = [](CellKind k) { return k == CellKind::Date || k == CellKind::DateTime; };
     if (number(column) && number(cell)) return CellKind::Float;
-    if (date(column) && date(cell)) return CellKind::DateTime;
+    if (isDate(column) && isDate(cell)) return CellKind::DateTime;
     return CellKind::Text;
 }
 
@@ -122,8 +133,14 @@ const char* declaredType(CellKind kind) {
     }
 }
 
+FieldKind fieldKind(CellKind kind) {
+    return kind == CellKind::Date   ? FieldKind::Date
+           : kind == CellKind::Time ? FieldKind::Time
+                                    : FieldKind::DateTime;
+}
+
 // The cell as text, for names and for columns of mixed kinds.
-using NumberText = std::array<char, 40>;
+using NumberText = std::array<char, kIsoDateTimeSize>;
 
 std::string_view cellText(const SheetCell& cell, NumberText& buffer) {
     switch (cell.kind) {
@@ -137,59 +154,20 @@ std::string_view cellText(const SheetCell& cell, NumberText& buffer) {
         }
         case CellKind::Boolean:
             return cell.integer ? "True" : "False";
+        case CellKind::Date:
+        case CellKind::DateTime:
+        case CellKind::Time: {
+            char text[kIsoDateTimeSize];
+            const std::size_t length = writeIsoDateTime(cell.when, fieldKind(cell.kind), text);
+            std::copy(text, text + length, buffer.begin());
+            return std::string_view(buffer.data(), length);
+        }
         default:
             return cell.text;
     }
 }
 
-class Workbook {
-public:
-    explicit Workbook(const std::string& path) {
-        int rc = freexl_open(path.c_str(), &handle_);
-        if (rc != FREEXL_OK) {
-            if (handle_) freexl_close(handle_);
-            handle_ = nullptr;
-            throw DataError("Impossibile leggere il foglio Excel " + path +
-                            ": il file manca o non è in formato Excel 5.0/97-2003 (.xls) (codice " +
-                            std::to_string(rc) + ").");
-        }
-    }
-    ~Workbook() {
-        if (handle_) freexl_close(handle_);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    const void* handle() const { return handle_; }
-
-private:
-    const void* handle_ = nullptr;
-};
-
-// The active worksheet of a freexl workbook.
-class FreexlCells {
-public:
-    explicit FreexlCells(const void* handle) : handle_(handle) {
-        valid_ = freexl_worksheet_dimensions(handle, &rows_, &width_) == FREEXL_OK;
-    }
-    bool valid() const { return valid_; }
-    unsigned rows() const { return rows_; }
-    unsigned width() const { return width_; }
-    SheetCell at(unsigned row, unsigned column) const {
-        FreeXL_CellValue cell{};
-        if (freexl_get_cell_value(handle_, row, static_cast<unsigned short>(column), &cell) !=
-            FREEXL_OK)
-            return {};
-        return fromFreexl(cell);
-    }
-
-private:
-    const void* handle_;
-    bool valid_ = false;
-    unsigned rows_ = 0;
-    unsigned short width_ = 0;
-};
-
-// A bare worksheet: its cells sorted by place, found row by row.
+// A worksheet's cells sorted by place, found row by row.
 class BiffCells {
 public:
     explicit BiffCells(const BiffSheet& sheet) : sheet_(sheet), rowStart_(sheet.rows + 1, 0) {
@@ -197,7 +175,6 @@ public:
         for (std::size_t row = 1; row < rowStart_.size(); ++row)
             rowStart_[row] += rowStart_[row - 1];
     }
-    bool valid() const { return true; }
     unsigned rows() const { return sheet_.rows; }
     unsigned width() const { return sheet_.columns; }
     SheetCell at(unsigned row, unsigned column) const {
@@ -214,9 +191,7 @@ private:
     std::vector<std::size_t> rowStart_;  // index of each row's first cell
 };
 
-template <class Cells>
-void loadSheet(sqlite3* db, const Cells& cells, const std::string& tableName, bool header) {
-    if (!cells.valid()) return;
+void loadSheet(sqlite3* db, const BiffCells& cells, const std::string& tableName, bool header) {
     const unsigned rows = cells.rows();
     const unsigned width = cells.width();
     const unsigned first = header && rows > 0 ? 1 : 0;
@@ -244,23 +219,19 @@ void loadSheet(sqlite3* db, const Cells& cells, const std::string& tableName, bo
         for (unsigned column = 0; column < width; ++column) {
             SheetCell cell = cells.at(row, column);
             const int index = static_cast<int>(column);
-            DateTime when;
+            const CellKind kind = kinds[column];
             if (cell.kind == CellKind::Null) {
                 loader.setNull(index);
-            } else if (kinds[column] == CellKind::Integer) {
+            } else if (kind == CellKind::Integer) {
                 loader.setInteger(index, cell.integer);
-            } else if (kinds[column] == CellKind::Float) {
+            } else if (kind == CellKind::Float) {
                 loader.setFloat(index, cell.kind == CellKind::Integer
                                            ? static_cast<double>(cell.integer)
                                            : cell.number);
-            } else if (kinds[column] == CellKind::Boolean) {
+            } else if (kind == CellKind::Boolean) {
                 loader.setBoolean(index, cell.integer != 0);
-            } else if (kinds[column] != CellKind::Text && !cell.text.empty() &&
-                       parseIsoDateTime(cell.text, when)) {
-                FieldKind field = kinds[column] == CellKind::Date   ? FieldKind::Date
-                                  : kinds[column] == CellKind::Time ? FieldKind::Time
-                                                                    : FieldKind::DateTime;
-                loader.setDateTime(index, when, field);
+            } else if (isDate(kind) && isDate(cell.kind)) {
+                loader.setDateTime(index, cell.when, fieldKind(kind));
             } else {
                 loader.setText(index, cellText(cell, numberTexts[column]));
             }
@@ -270,29 +241,50 @@ void loadSheet(sqlite3* db, const Cells& cells, const std::string& tableName, bo
     loader.finish();
 }
 
+void loadWorkbook(sqlite3* db, const FileSourceOptions& options) {
+    const bool header = options.header.value_or(true);
+    const std::string fileName = std::filesystem::path(options.path).filename().string();
+    MappedFile file(options.path);
+    const std::string_view bytes = file.data();
+    std::vector<BiffNamedSheet> sheets;
+    try {
+        if (isCompoundFile(bytes)) {
+            std::optional<std::string> stream = readCompoundStream(bytes, {"Workbook", "Book"});
+            if (!stream) {
+                if (readCompoundStream(bytes, {"EncryptionInfo"}))
+                    throw DataError(
+                        "la cartella di lavoro è protetta da una password (cifrata): togliere "
+                        "la password in Excel e salvarla di nuovo per poterla leggere.");
+                throw DataError("il documento non contiene una cartella di lavoro Excel.");
+            }
+            sheets = readBiffWorkbook(*stream);
+        } else if (isBareBiffStream(bytes)) {
+            sheets = readBiffWorkbook(bytes);
+        } else if (bytes.substr(0, 2) == "PK") {
+            throw DataError(
+                "è una cartella di lavoro .xlsx, che questo tipo di connessione non legge: "
+                "salvarla in formato Excel 97-2003 (.xls).");
+        } else {
+            throw DataError("non è un foglio Excel in formato 97-2003 (.xls) o precedente.");
+        }
+    } catch (const DataError& error) {
+        std::string reason = error.what();
+        if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' && reason.size() > 1)
+            reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+        throw DataError("Impossibile leggere il foglio Excel " + fileName + ": " + reason);
+    }
+    for (const BiffNamedSheet& sheet : sheets) {
+        std::string name = sheet.name;
+        if (name.empty()) name = std::filesystem::path(options.path).stem().string();
+        if (name.empty()) name = "Sheet1";
+        loadSheet(db, BiffCells(sheet.sheet), name + "$", header);
+    }
+}
+
 }  // namespace
 
 void loadExcelSource(sqlite3* db, const FileSourceOptions& options) {
-    const bool header = options.header.value_or(true);
-    {
-        MappedFile file(options.path);
-        if (isBareBiffStream(file.data())) {
-            BiffSheet sheet = readBiffSheet(file.data());
-            std::string name = std::filesystem::path(options.path).stem().string();
-            loadSheet(db, BiffCells(sheet), (name.empty() ? "Sheet1" : name) + "$", header);
-            return;
-        }
-    }
-    Workbook workbook(options.path);
-    const void* handle = workbook.handle();
-    unsigned sheets = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    for (unsigned short sheet = 0; sheet < sheets; ++sheet) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, sheet, &name) != FREEXL_OK || !name) continue;
-        if (freexl_select_active_worksheet(handle, sheet) != FREEXL_OK) continue;
-        loadSheet(db, FreexlCells(handle), std::string(name) + "$", header);
-    }
+    loadInChild(db, options.path, [&](sqlite3* target) { loadWorkbook(target, options); });
 }
 
 }  // namespace quarnel

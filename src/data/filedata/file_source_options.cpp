@@ -46,6 +46,7 @@ FileSourceOptions fileSourceOptions(const ConnectionString& cs) {
     if (options.path.empty())
         throw DataError("La stringa di connessione non indica il file o la cartella dei dati.");
 
+    options.password = cs.value("Jet OLEDB:Database Password");
     std::string properties = cs.value("Extended Properties");
     std::string format = cs.value("FMT");
     bool kindGiven = false;

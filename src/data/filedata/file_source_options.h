@@ -20,6 +20,7 @@ struct FileSourceOptions {
     std::optional<char> delimiter;  // FMT=Delimited(x), TabDelimited, CSVDelimited
     bool fixedLength = false;       // FMT=FixedLength (columns from schema.ini)
     std::string characterSet;       // CharacterSet=ANSI|OEM|UTF-8|65001|1252|...
+    std::string password;           // Jet OLEDB:Database Password (never shown)
 };
 
 // Throws DataError with an Italian message for a kind it does not know.

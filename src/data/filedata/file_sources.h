@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
 
 #include "data/filedata/file_source_options.h"
 
@@ -25,5 +27,10 @@ void loadParadoxSource(sqlite3* db, const FileSourceOptions& options);
 constexpr std::size_t kAccessBindSize = 4096;
 void loadAccessSource(sqlite3* db, const FileSourceOptions& options,
                       std::size_t bindSize = kAccessBindSize);
+
+// The readers themselves, run in this process (the sources above run them
+// in a child process): one Paradox table, every table of an Access file.
+void loadParadoxTable(sqlite3* db, const std::filesystem::path& path);
+void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize = kAccessBindSize);
 
 }  // namespace quarnel

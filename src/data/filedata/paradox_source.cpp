@@ -6,15 +6,20 @@ extern "C" {
 }
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/encoding.h"
 #include "data/connection_string.h"
 #include "data/data_error.h"
+#include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
+#include "data/filedata/mapped_file.h"
+#include "data/filedata/paradox_values.h"
 #include "data/filedata/table_loader.h"
+#include "data/filedata/unreadable_table.h"
 #include "data/sqlite_result.h"
 
 namespace quarnel {
@@ -45,7 +50,7 @@ const char* declaredType(char type) {
             return "BOOLEAN";
         case pxfMemoBLOb:
         case pxfFmtMemoBLOb:
-            return "MEMO";
+            return kMemoType;
         case pxfBLOb:
         case pxfOLE:
         case pxfGraphic:
@@ -81,30 +86,21 @@ private:
     pxdoc_t* doc_;
 };
 
-void storeBlob(TableLoader& loader, int column, const ParadoxFile& file, char* data, int length,
-               bool text, const CodePage& page, std::string& buffer) {
-    int mod = 0, size = 0;
-    char* value = nullptr;
-    if (PX_get_data_blob(file.doc(), data, length, &mod, &size, &value) <= 0 || !value) {
-        file.release(value);
-        return loader.setNull(column);
-    }
-    buffer.assign(value, static_cast<std::size_t>(size));
-    file.release(value);
-    if (!text) return loader.setBytes(column, buffer.data(), buffer.size());
-    std::string decoded = page.decode(buffer);
-    buffer.swap(decoded);
-    loader.setText(column, buffer);
-}
+}  // namespace
 
 void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
     ParadoxFile file(path);
     pxdoc_t* doc = file.doc();
-    std::filesystem::path blob = path;
-    blob.replace_extension(".mb");
-    if (!std::filesystem::exists(blob)) blob.replace_extension(".MB");
-    if (std::filesystem::exists(blob)) PX_set_blob_file(doc, blob.c_str());
-    const CodePage page(doc->px_head->px_doscodepage > 0 ? doc->px_head->px_doscodepage : 1252);
+    // Blobs are read from the .MB file here: the library's own reading of it
+    // overruns its stack on real files.
+    std::filesystem::path blobPath = path;
+    blobPath.replace_extension(".mb");
+    if (!std::filesystem::exists(blobPath)) blobPath.replace_extension(".MB");
+    std::optional<MappedFile> blobFile;
+    if (std::filesystem::exists(blobPath)) blobFile.emplace(blobPath);
+    const std::string_view blobs = blobFile ? blobFile->data() : std::string_view();
+    const bool namedPage = doc->px_head->px_doscodepage > 0;
+    const CodePage page(namedPage ? doc->px_head->px_doscodepage : 1252);
 
     const int count = PX_get_num_fields(doc);
     pxfield_t* fields = PX_get_fields(doc);
@@ -133,64 +129,59 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
         for (int i = 0; i < count; ++i) {
             char* data = record.data() + offsets[i];
             const int length = fields[i].px_flen;
+            const std::string_view bytes(data, static_cast<std::size_t>(length));
             switch (fields[i].px_ftype) {
                 case pxfAlpha: {
-                    char* value = nullptr;
-                    if (PX_get_data_alpha(doc, data, length, &value) > 0 && value) {
-                        buffers[i] = page.decode(value);
-                        loader.setText(i, buffers[i]);
+                    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+                    if (text.empty()) {
+                        loader.setNull(i);
+                    } else if (!namedPage && utf8Valid(text)) {
+                        // A table that names no code page may hold UTF-8.
+                        loader.setText(i, text);
                     } else {
-                        loader.setNull(i);
+                        buffers[i] = page.decode(text);
+                        loader.setText(i, buffers[i]);
                     }
-                    file.release(value);
                     break;
                 }
-                case pxfShort: {
-                    short value = 0;
-                    if (PX_get_data_short(doc, data, length, &value) > 0)
-                        loader.setInteger(i, value);
-                    else
-                        loader.setNull(i);
-                    break;
-                }
+                case pxfShort:
                 case pxfLong:
                 case pxfAutoInc:
                 case pxfDate:
                 case pxfTime: {
-                    long value = 0;
-                    if (PX_get_data_long(doc, data, length, &value) <= 0) {
+                    const std::optional<std::int64_t> value = paradoxInteger(bytes);
+                    if (!value)
                         loader.setNull(i);
-                    } else if (fields[i].px_ftype == pxfDate) {
+                    else if (fields[i].px_ftype == pxfDate)
                         // Days since 0001-01-01 (that day being 1).
                         loader.setDateTime(
-                            i, DateTime(static_cast<double>(value - kDaysFromYearOneTo1899)),
+                            i, DateTime(static_cast<double>(*value - kDaysFromYearOneTo1899)),
                             FieldKind::Date);
-                    } else if (fields[i].px_ftype == pxfTime) {
-                        loader.setDateTime(i, DateTime(value / 86400000.0), FieldKind::Time);
-                    } else {
-                        loader.setInteger(i, value);
-                    }
+                    else if (fields[i].px_ftype == pxfTime)
+                        loader.setDateTime(i, DateTime(static_cast<double>(*value) / 86400000.0),
+                                           FieldKind::Time);
+                    else
+                        loader.setInteger(i, *value);
                     break;
                 }
                 case pxfCurrency:
                 case pxfNumber:
                 case pxfTimestamp: {
-                    double value = 0;
-                    if (PX_get_data_double(doc, data, length, &value) <= 0 ||
-                        !std::isfinite(value)) {
+                    const std::optional<double> value = paradoxDouble(bytes);
+                    if (!value || !std::isfinite(*value))
                         loader.setNull(i);
-                    } else if (fields[i].px_ftype == pxfTimestamp) {
-                        loader.setDateTime(i, DateTime(value / 86400000.0 - kDaysFromYearOneTo1899),
+                    else if (fields[i].px_ftype == pxfTimestamp)
+                        loader.setDateTime(i,
+                                           DateTime(*value / 86400000.0 - kDaysFromYearOneTo1899),
                                            FieldKind::DateTime);
-                    } else {
-                        loader.setFloat(i, value);
-                    }
+                    else
+                        loader.setFloat(i, *value);
                     break;
                 }
                 case pxfLogical: {
-                    char value = 0;
-                    if (PX_get_data_byte(doc, data, length, &value) > 0)
-                        loader.setBoolean(i, value != 0);
+                    const std::optional<bool> value = paradoxLogical(bytes);
+                    if (value)
+                        loader.setBoolean(i, *value);
                     else
                         loader.setNull(i);
                     break;
@@ -208,13 +199,24 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
                 }
                 case pxfMemoBLOb:
                 case pxfFmtMemoBLOb:
-                    storeBlob(loader, i, file, data, length, true, page, buffers[i]);
-                    break;
                 case pxfBLOb:
                 case pxfOLE:
-                case pxfGraphic:
-                    storeBlob(loader, i, file, data, length, false, page, buffers[i]);
+                case pxfGraphic: {
+                    const bool text =
+                        fields[i].px_ftype == pxfMemoBLOb || fields[i].px_ftype == pxfFmtMemoBLOb;
+                    std::optional<std::string> value =
+                        paradoxBlob(bytes, blobs, fields[i].px_ftype == pxfGraphic);
+                    if (!value) {
+                        loader.setNull(i);
+                    } else if (text) {
+                        buffers[i] = page.decode(value->substr(0, value->find('\0')));
+                        loader.setText(i, buffers[i]);
+                    } else {
+                        buffers[i] = std::move(*value);
+                        loader.setBytes(i, buffers[i].data(), buffers[i].size());
+                    }
                     break;
+                }
                 default:
                     loader.setBytes(i, data, static_cast<std::size_t>(length));
             }
@@ -224,11 +226,11 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
     loader.finish();
 }
 
-}  // namespace
-
 void loadParadoxSource(sqlite3* db, const FileSourceOptions& options) {
     for (const std::filesystem::path& file : folderFiles(options.path, {".db"}))
-        loadParadoxTable(db, file);
+        loadFolderTable(db, file, fileStem(file), [&] {
+            loadInChild(db, file, [&](sqlite3* target) { loadParadoxTable(target, file); });
+        });
 }
 
 }  // namespace quarnel

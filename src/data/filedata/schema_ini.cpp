@@ -6,6 +6,7 @@
 #include "core/text_util.h"
 #include "data/connection_string.h"
 #include "data/filedata/file_source_options.h"
+#include "data/filedata/table_loader.h"
 
 namespace quarnel {
 
@@ -84,7 +85,7 @@ std::string declaredTypeOfSchemaIniType(std::string_view typeName) {
         {"Double", "FLOAT"},  {"Float", "FLOAT"},       {"Decimal", "FLOAT"},
         {"Numeric", "FLOAT"}, {"Date", "DATE"},         {"DateTime", "DATETIME"},
         {"Time", "TIME"},     {"Text", "TEXT"},         {"Char", "TEXT"},
-        {"Memo", "MEMO"},     {"LongChar", "MEMO"},
+        {"Memo", kMemoType},  {"LongChar", kMemoType},
     };
     for (const Pair& pair : kTypes)
         if (equalsIgnoreCase(typeName, pair.name)) return std::string(pair.type);

@@ -29,7 +29,9 @@ bool tableExists(sqlite3* db, const std::string& name) {
     return found;
 }
 
-void run(sqlite3* db, const std::string& sql) {
+}  // namespace
+
+void runLoadStatement(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "errore sconosciuto";
@@ -37,8 +39,6 @@ void run(sqlite3* db, const std::string& sql) {
         throw DataError("Caricamento dei dati non riuscito: " + message);
     }
 }
-
-}  // namespace
 
 std::string unusedTableName(sqlite3* db, std::string_view name) {
     std::string candidate(name);
@@ -61,8 +61,8 @@ TableLoader::TableLoader(sqlite3* db, std::string_view table,
         create += quoted(columns[i].name) + " " + columns[i].type;
         insert += "?";
     }
-    run(db_, create + ")");
-    run(db_, "BEGIN");
+    runLoadStatement(db_, create + ")");
+    runLoadStatement(db_, "BEGIN");
     if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &insert_, nullptr) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -125,7 +125,7 @@ void TableLoader::endRow() {
 void TableLoader::finish() {
     sqlite3_finalize(insert_);
     insert_ = nullptr;
-    run(db_, "COMMIT");
+    runLoadStatement(db_, "COMMIT");
     finished_ = true;
 }
 

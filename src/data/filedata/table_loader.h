@@ -14,10 +14,14 @@
 
 namespace quarnel {
 
+// The declared type of memo columns: a memo kind whose text affinity keeps
+// a memo that looks like a number ("0123\n") as the text it is.
+constexpr const char* kMemoType = "LONGTEXT";
+
 struct LoadColumn {
     std::string name;
     // The declared type that gives the field kind when the table is read:
-    // TEXT, MEMO, INTEGER, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME, BLOB.
+    // TEXT, LONGTEXT (memo), INTEGER, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME, BLOB.
     std::string type;
 };
 
@@ -58,6 +62,9 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     bool finished_ = false;
 };
+
+// Runs a statement of the loading; throws DataError with SQLite's message.
+void runLoadStatement(sqlite3* db, const std::string& sql);
 
 // A name no table of the database carries yet (case-insensitively): the name
 // itself, else the name with " (2)", " (3)", ...

@@ -1,6 +1,8 @@
 // Recognising numbers and dates in text cells.
 #include "data/filedata/text_cell.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -27,11 +29,11 @@ int numberAt(std::string_view text, std::size_t pos, std::size_t count) {
     return value;
 }
 
-bool readInteger(std::string_view text, TextCell& cell) {
+bool readInteger(std::string_view text, const TextCellRules& rules, TextCell& cell) {
     std::size_t pos = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     std::size_t digits = digitsAt(text, pos);
     if (digits == 0 || pos + digits != text.size() || digits > 18) return false;
-    if (digits > 1 && text[pos] == '0') return false;
+    if (digits > 1 && text[pos] == '0' && !rules.leadingZeros) return false;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     std::from_chars(first, text.data() + text.size(), cell.integer);
     cell.kind = TextCellKind::Integer;
@@ -41,7 +43,7 @@ bool readInteger(std::string_view text, TextCell& cell) {
 bool readFloat(std::string_view text, const TextCellRules& rules, TextCell& cell) {
     std::size_t pos = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     std::size_t whole = digitsAt(text, pos);
-    if (whole > 1 && text[pos] == '0') return false;
+    if (whole > 1 && text[pos] == '0' && !rules.leadingZeros) return false;
     pos += whole;
     std::size_t fraction = 0;
     char separator = 0;
@@ -143,6 +145,69 @@ bool readLocalDate(std::string_view text, const TextCellRules& rules, TextCell& 
     return true;
 }
 
+bool isFormatLetter(char c) {
+    return std::strchr("ymdhnsYMDHNS", c) != nullptr;
+}
+
+// The text read in a DateTimeFormat: y year, m month, d day, h hour, n
+// minute, s second; a run of letters followed by another letter is a fixed
+// number of digits, else up to that many (four for a year); anything else
+// must match itself.
+bool readFormattedDate(std::string_view text, std::string_view format, TextCell& cell) {
+    int year = -1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool hasTime = false;
+    std::size_t pos = 0;
+    for (std::size_t at = 0; at < format.size();) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(format[at])));
+        if (!isFormatLetter(letter)) {
+            if (pos >= text.size() || text[pos] != format[at]) return false;
+            ++pos, ++at;
+            continue;
+        }
+        std::size_t run = 1;
+        while (at + run < format.size() &&
+               std::tolower(static_cast<unsigned char>(format[at + run])) == letter)
+            ++run;
+        at += run;
+        const bool fixed = at < format.size() && isFormatLetter(format[at]);
+        std::size_t digits = std::min(
+            digitsAt(text, pos), letter == 'y' ? std::size_t(4) : std::max(run, std::size_t(2)));
+        if (fixed) {
+            if (digits < run) return false;
+            digits = run;
+        }
+        if (digits == 0) return false;
+        const int value = numberAt(text, pos, digits);
+        pos += digits;
+        switch (letter) {
+            case 'y':
+                year = digits <= 2 ? (value < 30 ? 2000 + value : 1900 + value) : value;
+                break;
+            case 'm':
+                month = value;
+                break;
+            case 'd':
+                day = value;
+                break;
+            case 'h':
+                hour = value, hasTime = true;
+                break;
+            case 'n':
+                minute = value, hasTime = true;
+                break;
+            default:
+                second = value, hasTime = true;
+        }
+    }
+    if (pos != text.size() || year < 0) return false;
+    DateTime date, clock;
+    if (!tryEncodeDate(year, month, day, date) || !tryEncodeTime(hour, minute, second, 0, clock))
+        return false;
+    cell.kind = hasTime ? TextCellKind::DateTime : TextCellKind::Date;
+    cell.when = DateTime(date.days + clock.days);
+    return true;
+}
+
 bool readDate(std::string_view text, const TextCellRules& rules, TextCell& cell) {
     if (text.size() < 8 || !isDigit(text[0])) return false;
     // yyyy-mm-dd[ hh:mm[:ss]] is read the same whatever the order.
@@ -161,7 +226,11 @@ TextCell readTextCell(std::string_view text, const TextCellRules& rules) {
     if (text.empty()) return cell;
     char first = text[0];
     if (isDigit(first) || first == '-' || first == '+' || first == rules.decimal) {
-        if (readInteger(text, cell) || readFloat(text, rules, cell) || readDate(text, rules, cell))
+        // The file's own date form goes first: "20190225104458" is a date there.
+        if (!rules.dateTimeFormat.empty() && readFormattedDate(text, rules.dateTimeFormat, cell))
+            return cell;
+        if (readInteger(text, rules, cell) || readFloat(text, rules, cell) ||
+            readDate(text, rules, cell))
             return cell;
     }
     cell.kind = TextCellKind::Text;

@@ -3,6 +3,7 @@
 // narrowest kind all its cells fit.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/datetime.h"
@@ -18,6 +19,11 @@ struct TextCellRules {
     // A "1,5" is a decimal too (for files not delimited by commas).
     bool commaDecimal = false;
     DateOrder dateOrder = DateOrder::DayMonthYear;
+    // schema.ini's DateTimeFormat ("yyyymmddhhnnss", "mm/dd/yyyy"): dates and
+    // date-times are read in this form first when it is set.
+    std::string dateTimeFormat;
+    // Numbers may have leading zeros (in a column declared numeric).
+    bool leadingZeros = false;
 };
 
 struct TextCell {

@@ -1,17 +1,98 @@
 // Decoding the texts of data files.
 #include "data/filedata/text_decoder.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "core/encoding.h"
+#include "data/connection_string.h"
 
 namespace quarnel {
 
-TextDecoder::TextDecoder(int codePage) {
-    if (codePage != 65001) page_ = std::make_unique<CodePage>(codePage == 0 ? 1252 : codePage);
+int codePageOfCharacterSet(std::string_view characterSet) {
+    if (characterSet.empty()) return 0;
+    if (equalsIgnoreCase(characterSet, "ANSI")) return 1252;
+    if (equalsIgnoreCase(characterSet, "OEM")) return 850;
+    if (equalsIgnoreCase(characterSet, "UTF-8") || equalsIgnoreCase(characterSet, "UTF8"))
+        return 65001;
+    int number = 0;
+    for (char c : characterSet) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+        if (number > 100000) return 0;
+    }
+    return number;
 }
 
-TextDecoder::~TextDecoder() = default;
+bool utf16ToUtf8(std::string_view bytes, std::string& out) {
+    if (bytes.size() < 2) return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool big;
+    if (byte(0) == 0xFE && byte(1) == 0xFF)
+        big = true;
+    else if (byte(0) == 0xFF && byte(1) == 0xFE)
+        big = false;
+    else
+        return false;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        return big ? (byte(i) << 8 | byte(i + 1)) : (byte(i + 1) << 8 | byte(i));
+    };
+    out.clear();
+    out.reserve(bytes.size() * 3 / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        char32_t ch = unit(i);
+        if (ch >= 0xD800 && ch < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (ch >= 0xD800 && ch < 0xE000) {
+            ch = 0xFFFD;
+        }
+        utf8Append(out, ch);
+    }
+    return true;
+}
+
+namespace {
+
+// The double-byte pages of East Asian files, which iconv decodes.
+const char* multiByteName(int codePage) {
+    switch (codePage) {
+        case 932:
+            return "CP932";
+        case 936:
+            return "GBK";
+        case 54936:
+            return "GB18030";
+        case 949:
+            return "CP949";
+        case 950:
+            return "CP950";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+TextDecoder::TextDecoder(int codePage) {
+    if (codePage == 65001) return;
+    if (const char* name = multiByteName(codePage)) {
+        iconv_ = iconv_open("UTF-8", name);
+        if (iconv_ != reinterpret_cast<iconv_t>(-1)) return;
+        iconv_ = nullptr;
+    }
+    page_ = std::make_unique<CodePage>(codePage == 0 ? 1252 : codePage);
+}
+
+TextDecoder::~TextDecoder() {
+    if (iconv_) iconv_close(iconv_);
+}
 
 std::string_view TextDecoder::decode(std::string_view bytes, std::string& buffer) const {
+    if (iconv_) return decodeMultiByte(bytes, buffer);
     if (!page_) return bytes;
     buffer.clear();
     for (unsigned char byte : bytes) {
@@ -20,6 +101,38 @@ std::string_view TextDecoder::decode(std::string_view bytes, std::string& buffer
         else
             utf8Append(buffer, page_->toUnicode(byte));
     }
+    return buffer;
+}
+
+std::string_view TextDecoder::decodeMultiByte(std::string_view bytes, std::string& buffer) const {
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
+    buffer.assign(bytes.size() * 2 + 4, '\0');
+    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = buffer.data();
+    std::size_t outLeft = buffer.size();
+    while (inLeft > 0) {
+        if (iconv(iconv_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            const std::size_t used = buffer.size() - outLeft;
+            buffer.resize(buffer.size() * 2);
+            out = buffer.data() + used;
+            outLeft = buffer.size() - used;
+            continue;
+        }
+        // A byte the page does not hold (or a cut character) becomes U+FFFD.
+        ++in, --inLeft;
+        const std::size_t used = buffer.size() - outLeft;
+        buffer.resize(used);
+        buffer += "\xEF\xBF\xBD";
+        buffer.resize(buffer.size() + inLeft * 2 + 4);
+        out = buffer.data() + used + 3;
+        outLeft = buffer.size() - used - 3;
+    }
+    buffer.resize(buffer.size() - outLeft);
     return buffer;
 }
 

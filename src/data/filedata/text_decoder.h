@@ -1,6 +1,9 @@
 // Texts of a file in UTF-8: kept as they are when the file is UTF-8, else
-// decoded from its single-byte code page into a buffer reused cell by cell.
+// decoded from its code page (single-byte, or the East Asian double-byte
+// ones) into a buffer reused cell by cell.
 #pragma once
+
+#include <iconv.h>
 
 #include <memory>
 #include <string>
@@ -10,15 +13,28 @@ namespace quarnel {
 
 class CodePage;
 
+// The code page a CharacterSet option names: ANSI 1252, OEM 850, UTF-8 65001,
+// or a number; 0 when it is empty or unknown.
+int codePageOfCharacterSet(std::string_view characterSet);
+
+// A text with a UTF-16 byte-order mark as UTF-8 (lone surrogates become
+// U+FFFD); false when the bytes carry no such mark.
+bool utf16ToUtf8(std::string_view bytes, std::string& out);
+
 class TextDecoder {
 public:
     // 65001: the bytes are UTF-8; 0: code page 1252.
     explicit TextDecoder(int codePage);
     ~TextDecoder();
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
     std::string_view decode(std::string_view bytes, std::string& buffer) const;
 
 private:
+    std::string_view decodeMultiByte(std::string_view bytes, std::string& buffer) const;
+
     std::unique_ptr<CodePage> page_;
+    iconv_t iconv_ = nullptr;
 };
 
 }  // namespace quarnel

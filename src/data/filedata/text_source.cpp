@@ -7,7 +7,9 @@
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
 #include "data/filedata/mapped_file.h"
+#include "data/filedata/text_decoder.h"
 #include "data/filedata/text_table.h"
+#include "data/filedata/unreadable_table.h"
 
 namespace quarnel {
 
@@ -19,21 +21,6 @@ SchemaIni readSchemaIni(const std::filesystem::path& folder) {
     std::ostringstream text;
     text << in.rdbuf();
     return SchemaIni::parse(text.str());
-}
-
-int codePageOf(std::string_view characterSet) {
-    if (characterSet.empty()) return 0;
-    if (equalsIgnoreCase(characterSet, "ANSI")) return 1252;
-    if (equalsIgnoreCase(characterSet, "OEM")) return 850;
-    if (equalsIgnoreCase(characterSet, "UTF-8") || equalsIgnoreCase(characterSet, "UTF8"))
-        return 65001;
-    int number = 0;
-    for (char c : characterSet) {
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + (c - '0');
-        if (number > 100000) return 0;
-    }
-    return number;
 }
 
 DateOrder dateOrderOf(std::string_view format) {
@@ -62,6 +49,7 @@ TextTableSettings settingsFor(const std::filesystem::path& file, std::string_vie
         if (!section->characterSet.empty()) characterSet = section->characterSet;
         settings.columns = section->columns;
         settings.rules.dateOrder = dateOrderOf(section->dateTimeFormat);
+        settings.rules.dateTimeFormat = section->dateTimeFormat;
         if (section->decimalSymbol) settings.rules.decimal = *section->decimalSymbol;
     }
     if (settings.fixedLength && settings.columns.empty())
@@ -72,8 +60,10 @@ TextTableSettings settingsFor(const std::filesystem::path& file, std::string_vie
         delimiter =
             equalsIgnoreCase(file.extension().string(), ".tab") ? '\t' : guessDelimiter(text);
     settings.delimiter = *delimiter;
-    settings.rules.commaDecimal = settings.delimiter != ',' && settings.rules.decimal == '.';
-    settings.codePage = codePageOf(characterSet);
+    // A decimal comma is guessed only when schema.ini names no decimal symbol.
+    settings.rules.commaDecimal = settings.delimiter != ',' && settings.rules.decimal == '.' &&
+                                  !(section && section->decimalSymbol);
+    settings.codePage = codePageOfCharacterSet(characterSet);
     return settings;
 }
 
@@ -85,11 +75,16 @@ void loadTextSource(sqlite3* db, const FileSourceOptions& options) {
     std::filesystem::path folder = std::filesystem::is_directory(path) ? path : path.parent_path();
     SchemaIni schema = readSchemaIni(folder);
     for (const std::filesystem::path& file : files) {
-        MappedFile mapped(file);
         std::string name = file.filename().string();
-        TextTableSettings settings =
-            settingsFor(file, mapped.data(), options, schema.section(name));
-        loadTextTable(db, name, mapped.data(), settings);
+        loadFolderTable(db, file, name, [&] {
+            MappedFile mapped(file);
+            std::string converted;
+            const bool utf16 = utf16ToUtf8(mapped.data(), converted);
+            const std::string_view text = utf16 ? std::string_view(converted) : mapped.data();
+            TextTableSettings settings = settingsFor(file, text, options, schema.section(name));
+            if (utf16) settings.codePage = 65001;
+            loadTextTable(db, name, text, settings);
+        });
     }
 }
 

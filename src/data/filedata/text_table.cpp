@@ -73,7 +73,7 @@ std::string declaredType(const ColumnPlan& column) {
         case TextCellKind::Text:
             break;
     }
-    return column.longest > kTextColumnLimit ? "MEMO" : "TEXT";
+    return column.longest > kTextColumnLimit ? kMemoType : "TEXT";
 }
 
 void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const TextField& field,
@@ -90,9 +90,16 @@ void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const T
     if (storeAs == StoreAs::Boolean) {
         bool flag = false;
         if (readBooleanText(field.text, flag)) return loader.setBoolean(index, flag);
-        return loader.setText(index, text);
+        return loader.setNull(index);
     }
     TextCell cell = readTextCell(field.text, rules);
+    if ((storeAs == StoreAs::Integer || storeAs == StoreAs::Float) &&
+        cell.kind == TextCellKind::Text) {
+        // "00012" in a column declared numeric is the number 12.
+        TextCellRules numeric = rules;
+        numeric.leadingZeros = true;
+        cell = readTextCell(field.text, numeric);
+    }
     if (storeAs == StoreAs::Integer && cell.kind == TextCellKind::Integer)
         return loader.setInteger(index, cell.integer);
     if (storeAs == StoreAs::Integer || storeAs == StoreAs::Float) {
@@ -106,8 +113,8 @@ void storeCell(TableLoader& loader, int index, const ColumnPlan& column, const T
         if (storeAs == StoreAs::DateTime)
             return loader.setDateTime(index, cell.when, FieldKind::DateTime);
     }
-    // A value that does not fit its column is kept as it was written.
-    loader.setText(index, text);
+    // A value that does not fit its column's kind is no value of it.
+    loader.setNull(index);
 }
 
 }  // namespace
