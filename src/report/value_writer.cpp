@@ -181,6 +181,8 @@ std::string ValueWriter::fieldText(Field& field, const FormatSpec& f) {
     if (!field.isNull()) {
         if (isIntegerKind(kind))
             text = intToStr(field.asInteger());
+        else if (kind == FieldKind::BCD || kind == FieldKind::FmtBCD)
+            text = field.displayTextIn(run_.settings);  // keeps the column's scale
         else if (isFloatKind(kind))
             text = floatToStr(field.asFloat(), run_.settings);
         else

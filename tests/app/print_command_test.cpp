@@ -119,8 +119,13 @@ TEST_P(ServerPrintCommandTest, CatalogueQueriesAndModelsRunOnTheServer) {
                                           "select nome from " + table + " where citta = :citta");
         test::addModel(catalog, query, "elenco",
                        test::writeCustomerTemplate(home.path() / "c.rtf"));
-        test::addQuery(catalog, database, "Fidi",
-                       "select nome, fido from " + table + " order by id");
+        const auto fidi = test::addQuery(catalog, database, "Fidi",
+                                         "select nome, fido from " + table + " order by id");
+        const std::filesystem::path fidiTemplate = home.path() / "fidi.rtf";
+        std::ofstream(fidiTemplate, std::ios::binary)
+            << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+               "\\\\SCAN(query)\\\\[\\\\query.fido\\\\]\\\\ENDSCAN\\\\}";
+        test::addModel(catalog, fidi, "fidi", fidiTemplate.string());
     }
     const std::string options = "--home '" + home.path().string() + "' --locale it-IT ";
     const Outcome printed =
@@ -140,6 +145,14 @@ TEST_P(ServerPrintCommandTest, CatalogueQueriesAndModelsRunOnTheServer) {
     const std::string rows = test::readFile(csv);
     EXPECT_NE(rows.find("1500,50"), std::string::npos) << rows;
     EXPECT_NE(rows.find("10,50"), std::string::npos) << rows;
+    // And so is it in a printed document.
+    const Outcome fidi = runQuarnel(options + "print Server Clienti Fidi");
+    EXPECT_EQ(fidi.status, 0) << fidi.out;
+    if (fidi.status == 0) {
+        const std::string text =
+            test::readDocument(std::filesystem::path(fidi.out.substr(0, fidi.out.size() - 1)));
+        EXPECT_NE(text.find("[1500,50][10,50]"), std::string::npos) << text;
+    }
     connection.execute("DROP TABLE " + table);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/biff_records.h"
 #include "core/encoding.h"
 #include "core/little_endian.h"
 #include "data/data_error.h"
@@ -18,45 +19,7 @@ namespace quarnel {
 
 namespace {
 
-enum Record : std::uint16_t {
-    kBlank2 = 0x0001,
-    kInteger2 = 0x0002,
-    kNumber2 = 0x0003,
-    kLabel2 = 0x0004,
-    kBoolErr2 = 0x0005,
-    kFormula2 = 0x0006,  // also the formula record of BIFF5 and BIFF8
-    kString2 = 0x0007,
-    kEof = 0x000A,
-    kCodePage = 0x0042,
-    kMulRk = 0x00BD,
-    kRString = 0x00D6,
-    kBlank = 0x0201,
-    kNumber = 0x0203,
-    kLabel = 0x0204,
-    kBoolErr = 0x0205,
-    kFormula3 = 0x0206,
-    kString = 0x0207,
-    kRk = 0x027E,
-    kFormula4 = 0x0406,
-    kFormat2 = 0x001E,
-    kFormat = 0x041E,
-    kXf3 = 0x0243,
-    kXf4 = 0x0443,
-    kXf5 = 0x00E0,
-    kDateMode = 0x0022,
-    kLabelSst = 0x00FD,
-    kFilePass = 0x002F,
-    kBoundSheet = 0x0085,
-    kSst = 0x00FC,
-    kContinue = 0x003C,
-};
-
-constexpr std::uint16_t kWorksheet = 0x0010;
-constexpr std::uint16_t kGlobals = 0x0005;
-
-bool isBof(std::uint16_t number) {
-    return number == 0x0009 || number == 0x0209 || number == 0x0409 || number == 0x0809;
-}
+using namespace biff;
 
 std::uint16_t u16(std::string_view data, std::size_t at) {
     return static_cast<std::uint16_t>(readLittleEndian(data, at, 2));
