@@ -2,6 +2,9 @@
 #include "app/desktop_program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -15,13 +18,32 @@
 #include "app/main_manager.h"
 #include "app/message_box.h"
 #include "app/query_designer.h"
+#include "core/locale_environment.h"
 #include "data/catalog/program_home.h"
 #include "update/ui/check_update_window.h"
 
 namespace quarnel {
 
+namespace {
+
+// An Italian program: where the environment names no locale, numbers, dates
+// and money follow it-IT rather than C's dollars.
+void chooseItalianWithoutLocale() {
+    if (environmentNamesLocale()) return;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY"})
+        unsetenv(variable);
+    setenv("LANG", "it_IT.UTF-8", 1);
+}
+
+}  // namespace
+
 int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
+    chooseItalianWithoutLocale();
     QApplication application(argc, argv);
+    // Qt's own dialogs (files, folders, colours) speak Italian as the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load("qtbase_it", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setApplicationDisplayName(kApplicationTitle);
 
@@ -43,8 +65,8 @@ int runDesktopProgram(const DesktopOptions& options, int argc, char** argv) {
     TForm_FileVersion version(main, argc > 0 ? argv[0] : "");
     // The check answers through the event loop: the main window never waits for it.
     CheckUpdateWindow updateChecker(options.updateUrl);
-    main.checkUpdates = [&updateChecker] { updateChecker.btn_UpdateClick(); };
-    Tform_checkupdate_interno checkUpdate(main.checkUpdates);
+    main.checkUpdates = [&updateChecker] { updateChecker.checkAskedByUser(); };
+    Tform_checkupdate_interno checkUpdate([&updateChecker] { updateChecker.btn_UpdateClick(); });
     DatabaseEditing databaseEditing(catalog);
     ModelEditing modelEditing(catalog);
     TForm_conndb conndb(databaseEditing, formMain.DMaster1, &main);

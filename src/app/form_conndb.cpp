@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/message_box.h"
 #include "workbench/dmaster.h"
@@ -33,7 +34,9 @@ TForm_conndb::TForm_conndb(DatabaseEditing& editing, TDMaster& dmaster, QWidget*
     DBEdit2 = new QLineEdit(this);
     DBCheckBox1 = new QCheckBox("DB Attivo", this);
     DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setFixedSize(298, 66);
+    // 298 wide at most: it gives way to the ">>" button beside it.
+    DBMemo1->setFixedHeight(66);
+    DBMemo1->setMaximumWidth(298);
     SpeedButton2 = new QToolButton(this);
     JvImgBtn1 = new QPushButton("&Salva", this);
     JvBitBtn1 = new QPushButton("&Chiudi", this);
@@ -54,8 +57,12 @@ TForm_conndb::TForm_conndb(DatabaseEditing& editing, TDMaster& dmaster, QWidget*
     auto* leftLayout = new QGridLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel("Nome DB", left), 0, 0);
-    leftLayout->addWidget(DBEdit2, 1, 0);
-    leftLayout->addWidget(DBCheckBox1, 1, 1);
+    // The check box shares the name's row, so the narrow column beside the
+    // connection string holds the ">>" button alone and covers nothing.
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(DBEdit2, 1);
+    nameRow->addWidget(DBCheckBox1);
+    leftLayout->addLayout(nameRow, 1, 0, 1, 2);
     leftLayout->addWidget(new QLabel("Stringa di connessione", left), 2, 0);
     leftLayout->addWidget(DBMemo1, 3, 0);
     leftLayout->addWidget(SpeedButton2, 3, 1, Qt::AlignTop);
@@ -71,7 +78,10 @@ TForm_conndb::TForm_conndb(DatabaseEditing& editing, TDMaster& dmaster, QWidget*
     rightLayout->addWidget(seltipo);
     rightLayout->addWidget(SpeedButton1, 0, Qt::AlignTop);
     left->setGeometry(8, 8, kNarrowWidth - 20, 170);
-    right->setGeometry(kNarrowWidth, 0, kWideWidth - kNarrowWidth - 4, 181);
+    // Wide enough for the longest wizard item in the fonts of this desktop.
+    const int rightWidth = std::max(kWideWidth - kNarrowWidth - 4, right->sizeHint().width());
+    right->setGeometry(kNarrowWidth, 0, rightWidth, 181);
+    wideWidth_ = kNarrowWidth + rightWidth + 4;
 
     chooseFolder = [this](const QString& title) {
         return QFileDialog::getExistingDirectory(this, title);
@@ -98,15 +108,18 @@ int TForm_conndb::editRow(std::function<std::string()> groupText) {
     DBEdit2->setText(QString::fromStdString(fields.name));
     DBCheckBox1->setChecked(fields.active);
     DBMemo1->setPlainText(QString::fromStdString(fields.connection));
+    // Typing starts in the name; a space must never press a button.
+    DBEdit2->setFocus();
+    DBEdit2->selectAll();
     return exec();
 }
 
 void TForm_conndb::SpeedButton2Click() {
-    if (width() == kWideWidth) {
+    if (width() == wideWidth_) {
         resize(kNarrowWidth, height());
         SpeedButton2->setText(">>");
     } else {
-        resize(kWideWidth, height());
+        resize(wideWidth_, height());
         SpeedButton2->setText("<<");
     }
 }

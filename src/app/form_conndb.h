@@ -25,7 +25,8 @@ class TForm_conndb : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kNarrowWidth = 353;
-    static constexpr int kWideWidth = 582;
+    static constexpr int kWideWidth = 582;  // at least; more where the wizard's texts need it
+    int wideWidth() const { return wideWidth_; }
 
     TForm_conndb(DatabaseEditing& editing, TDMaster& dmaster, QWidget* parent = nullptr);
 
@@ -65,6 +66,7 @@ private:
     DatabaseEditing& editing_;
     TDMaster& dmaster_;
     std::function<std::string()> groupText_;
+    int wideWidth_ = kWideWidth;
 };
 
 }  // namespace quarnel

@@ -1,12 +1,15 @@
 // The result console window.
 #include "app/form_sqlconsole.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -53,10 +56,15 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     RxSpeedButton1 = panelButton("&Chiudi console", Panel1);
     readOnlyLabel = new QLabel(Panel1);
     readOnlyLabel->setStyleSheet("color: grey;");
+    rowCountLabel = new QLabel(Panel1);
+    // A click on a column title sorts the rows on screen by it.
+    JvDBUltimGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    JvDBUltimGrid1->setSortingEnabled(true);
 
     auto* panel = new QHBoxLayout(Panel1);
     panel->addWidget(RxSpeedButton2);
     panel->addWidget(RxSpeedButton3);
+    panel->addWidget(rowCountLabel);
     panel->addWidget(readOnlyLabel, 1);
     panel->addWidget(RxSpeedButton1);
     auto* layout = new QVBoxLayout(this);
@@ -66,10 +74,15 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     layout->addWidget(Panel1);
 
     OpenRTF = [this] { return QFileDialog::getOpenFileName(this); };
+    // The program's export settings: Excel, saved to a file. Saved documents
+    // go to the user's documents, never among the catalogue's files; documents
+    // made to be opened stay in the user's own folder.
+    applyApplicationSettings(dxexport);
     showExportDialog = [this](TdxDataSetExport& exporter, QWidget* parent) {
-        // Documents made to be opened stay in the user's own folder.
         exporter.TempDir = openedDocumentsFolder(home_).string();
-        ShowExportDialog(exporter, parent, QString::fromStdString(home_));
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QDir(folder).exists()) folder = QDir::homePath();
+        ShowExportDialog(exporter, parent, folder);
     };
     connect(RxSpeedButton2, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton2Click);
     connect(RxSpeedButton3, &QPushButton::clicked, this, &TForm_sqlconsole::RxSpeedButton3Click);
@@ -87,6 +100,12 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     });
     connect(JvDBUltimGrid1, &RecordGrid::deleteConfirmed, this, &TForm_sqlconsole::deleteRow);
     connect(model, &ResultTableModel::refused, this, &TForm_sqlconsole::refused);
+    connect(model, &ResultTableModel::rowsRemoved, this, &TForm_sqlconsole::showRowCount);
+}
+
+void TForm_sqlconsole::showRowCount() {
+    const int rows = model->rowCount();
+    rowCountLabel->setText(rows == 1 ? QString("1 riga") : QString("%1 righe").arg(rows));
 }
 
 void TForm_sqlconsole::showResult() {
@@ -98,6 +117,12 @@ void TForm_sqlconsole::showResult() {
         JvDBUltimGrid1->setColumnHidden(column, false);
     }
     JvDBUltimGrid1->setFieldNames(names);
+    JvDBUltimGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    showRowCount();
+    // A new result starts at its first row and column, whatever the last showed.
+    JvDBUltimGrid1->scrollToTop();
+    JvDBUltimGrid1->horizontalScrollBar()->setValue(0);
+    if (model->rowCount() > 0) JvDBUltimGrid1->setCurrentIndex(model->index(0, 0));
     const QString reason = model->readOnlyReason();
     readOnlyLabel->setText(reason);
     readOnlyLabel->setToolTip(reason);

@@ -35,6 +35,7 @@ public:
     QPushButton* RxSpeedButton3;  // "Esporta risultato"
     QPushButton* RxSpeedButton1;  // "&Chiudi console"
     QLabel* readOnlyLabel;
+    QLabel* rowCountLabel;
     TRwRTF RwRTF1;
     TdxDataSetExport dxexport;
 
@@ -55,6 +56,7 @@ protected:
 private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void deleteRow(int row);
+    void showRowCount();
     void refused(const QString& message);
 
     SharedConnection& data_;

@@ -277,8 +277,11 @@ void TFormMainManager::buildLists() {
             browser_.sortQueries(queriesModel->columns()[static_cast<std::size_t>(section)].field);
         });
     });
-    connect(listadb, &RecordGrid::deleteConfirmed, this, [this] { RimuoviDatabaseClick(); });
-    connect(JvDBGrid1, &RecordGrid::deleteConfirmed, this, [this] { RimuoviQueryClick(); });
+    // Ctrl+Delete has asked already.
+    connect(listadb, &RecordGrid::deleteConfirmed, this,
+            [this] { command([this] { browser_.removeDatabase(); }); });
+    connect(JvDBGrid1, &RecordGrid::deleteConfirmed, this,
+            [this] { command([this] { browser_.removeQuery(); }); });
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(listadb);
@@ -415,15 +418,26 @@ void TFormMainManager::Modellodistampa3Click() {
     toolbarPanel->setEnabled(true);
 }
 
+// A removal cannot be undone: the user confirms it first.
+bool TFormMainManager::confirmRemoval(const CatalogRowSet& rows, const char* field,
+                                      const QString& what) {
+    if (rows.isEmpty()) return false;
+    return askConfirmation(this, QString("Rimuovere %1 \"%2\" dal catalogo?")
+                                     .arg(what, QString::fromStdString(rows.text(field))));
+}
+
 void TFormMainManager::RimuoviDatabaseClick() {
+    if (!confirmRemoval(catalog_.qfiles(), "query_name", "il database")) return;
     command([this] { browser_.removeDatabase(); });
 }
 
 void TFormMainManager::RimuoviQueryClick() {
+    if (!confirmRemoval(catalog_.qquery(), "query_name", "la query")) return;
     command([this] { browser_.removeQuery(); });
 }
 
 void TFormMainManager::RimuoviModelloClick() {
+    if (!confirmRemoval(catalog_.qmodel(), "model_name", "il modello di stampa")) return;
     command([this] { browser_.removeModel(); });
 }
 
@@ -455,6 +469,9 @@ void TFormMainManager::startRun(RunPurpose purpose) {
     request.sql = catalog_.qquery().text("query");
     if (!askParameters(this, request.sql, request.parameters)) return;
     purpose_ = purpose;
+    runContext_ = QString("La query \"%1\" del database \"%2\" non è stata eseguita.")
+                      .arg(QString::fromStdString(catalog_.qquery().text("query_name")),
+                           QString::fromStdString(catalog_.qfiles().text("query_name")));
     loader_.start(std::move(request));
     delete progress_;
     progress_ = new QueryProgress(loader_, this);
@@ -475,7 +492,8 @@ void TFormMainManager::runFinished(quint64) {
 
 void TFormMainManager::runFailed(quint64, const QString& message) {
     if (progress_ != nullptr) progress_->accept();
-    showError(this, message);
+    // The database's own words, often English, come after what was being done.
+    showError(this, runContext_ + "\n\nRisposta del database: " + message);
 }
 
 void TFormMainManager::printCurrentModel() {

@@ -116,6 +116,7 @@ private:
     void runFailed(quint64 token, const QString& message);
     void printCurrentModel();
     void command(const std::function<void()>& action);
+    bool confirmRemoval(const CatalogRowSet& rows, const char* field, const QString& what);
 
     Catalog& catalog_;
     std::string home_;
@@ -123,6 +124,7 @@ private:
     DatabaseEditing databaseEditing_;
     ModelEditing modelEditing_;
     QueryLoader loader_;
+    QString runContext_;  // what the running query is, for its error message
     QueryDesignCommands design_;
     TForm_main* formMain_ = nullptr;
     TForm_sqlconsole* console_ = nullptr;

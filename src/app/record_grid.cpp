@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "app/message_box.h"
@@ -50,6 +51,16 @@ void RecordGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void RecordGrid::mousePressEvent(QMouseEvent* event) {
+    // A click on a check box is taken by the box alone and would leave the
+    // cursor in another row; the row clicked becomes current first, so the
+    // change belongs to it and is stored when the cursor leaves it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index != currentIndex() && (index.flags() & Qt::ItemIsUserCheckable))
+        setCurrentIndex(index);
+    QTableView::mousePressEvent(event);
 }
 
 void RecordGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -2,6 +2,7 @@
 #include "app/side_bar_menu.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace quarnel {
 
@@ -15,6 +16,14 @@ QFont SideBarMenu::barFont() {
     font.setBold(true);
     font.setItalic(true);
     return font;
+}
+
+QSize SideBarMenu::sizeHint() const {
+    // A menu of one or two entries is still tall enough for the whole caption.
+    QSize size = QMenu::sizeHint();
+    size.setHeight(
+        std::max(size.height(), QFontMetrics(barFont()).horizontalAdvance(barCaption()) + 12));
+    return size;
 }
 
 void SideBarMenu::paintEvent(QPaintEvent* event) {

@@ -14,6 +14,7 @@ public:
 
     static QFont barFont();
     static QString barCaption() { return "Quarnel"; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

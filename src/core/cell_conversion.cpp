@@ -106,9 +106,10 @@ std::string cellDisplayText(const StoredCell& cell, FieldKind kind, std::string_
             double number =
                 cell.kind == StoredKind::Number ? cell.number : static_cast<double>(cell.integer);
             if (!displayFormat.empty()) return formatFloat(displayFormat, number, fs);
-            if (cell.kind == StoredKind::Integer) return intToStr(cell.integer);
+            // Money has one form, however the database stored the amount.
             if (kind == FieldKind::Currency)
                 return floatToStrF(number, FloatFormat::Currency, 15, fs.currencyDecimals, fs);
+            if (cell.kind == StoredKind::Integer) return intToStr(cell.integer);
             return floatToStr(number, fs);
         }
         case StoredKind::DateTime:

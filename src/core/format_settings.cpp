@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/locale_environment.h"
+
 namespace quarnel {
 
 namespace {
@@ -325,6 +327,12 @@ FormatSettings FormatSettings::system() {
     readTime(fs);
     readMonetary(fs);
     return fs;
+}
+
+bool environmentNamesLocale() {
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MONETARY"})
+        if (!isPlainC(localeNameFor(category))) return true;
+    return false;
 }
 
 bool FormatSettings::byName(const std::string& name, FormatSettings& out) {

@@ -59,6 +59,10 @@ std::vector<std::string> Connection::fieldNames(const std::string& table) {
     return session()->fieldNames(table);
 }
 
+void Connection::check(const std::string& sql) {
+    session()->check(sql);
+}
+
 long long Connection::execute(const std::string& sql, const std::vector<Parameter>& params) {
     return session()->execute(sql, params);
 }

@@ -39,6 +39,9 @@ public:
 
     std::vector<std::string> tableNames(bool systemTables = false);
     std::vector<std::string> fieldNames(const std::string& table);
+    // Has the database prepare the SQL without running it; throws DataError
+    // with what is wrong.
+    void check(const std::string& sql);
     // Runs statements; returns the number of rows changed.
     long long execute(const std::string& sql, const std::vector<Parameter>& params = {});
     // Runs a query and reads its result whole. Throws NoResultSetError after a

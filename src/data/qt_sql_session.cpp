@@ -2,6 +2,7 @@
 // it, so each thread that uses the session gets its own clone of it.
 #include "data/qt_sql_session.h"
 
+#include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -100,6 +101,13 @@ public:
         return open_;
     }
     void close() override { closeAll(); }
+    // PostgreSQL's cancel request for every connection of the session; the
+    // other backends have no such request through Qt SQL.
+    void interrupt() override {
+        std::lock_guard lock(mutex_);
+        char error[256];
+        for (auto& [thread, cancel] : cancels_) PQcancel(cancel, error, sizeof error);
+    }
 
     std::vector<std::string> tableNames(bool systemTables) override {
         QSqlDatabase db = database();
@@ -123,6 +131,15 @@ public:
         std::vector<std::string> out;
         for (int i = 0; i < record.count(); ++i) out.push_back(toStdString(record.fieldName(i)));
         return out;
+    }
+
+    // Parameters become "?" as for a run; nothing is bound or executed.
+    void check(std::string_view sql) override {
+        QSqlQuery query(database());
+        std::vector<SqlParameterRef> refs = findSqlParameters(sql);
+        const std::string text =
+            replaceSqlParameters(sql, refs, {}, [](std::size_t) { return std::string("?"); });
+        if (!query.prepare(toQString(text))) throw DataError(errorText(query.lastError()));
     }
 
     long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
@@ -239,6 +256,10 @@ private:
             // The id belonged to a thread that has ended; its connection goes.
             QSqlDatabase::removeDatabase(found->second);
             connections_.erase(found);
+            if (auto cancel = cancels_.find(std::this_thread::get_id()); cancel != cancels_.end()) {
+                PQfreeCancel(cancel->second);
+                cancels_.erase(cancel);
+            }
         }
         QString name = uniqueConnectionName();
         QSqlDatabase db = QSqlDatabase::cloneDatabase(primary_, name);
@@ -249,11 +270,26 @@ private:
             throw DataError(message);
         }
         connections_[std::this_thread::get_id()] = name;
+        rememberCancel(db);
         return db;
+    }
+
+    // Called with mutex_ held, on the connection's own thread.
+    void rememberCancel(const QSqlDatabase& db) {
+        if (backend_ != Backend::PostgreSQL) return;
+        const QVariant handle = db.driver()->handle();
+        // Qt registers the handle under the struct's own name.
+        if (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
+            qstrcmp(handle.typeName(), "pg_conn*") != 0)
+            return;
+        if (PGcancel* cancel = PQgetCancel(*static_cast<PGconn* const*>(handle.constData())))
+            cancels_[std::this_thread::get_id()] = cancel;
     }
 
     void closeAll() {
         std::lock_guard lock(mutex_);
+        for (auto& [thread, cancel] : cancels_) PQfreeCancel(cancel);
+        cancels_.clear();
         for (auto& [thread, name] : connections_) {
             // Only the owning thread may touch a connection; removing the
             // others' closes them as well.
@@ -308,6 +344,7 @@ private:
     bool open_ = false;
     mutable std::mutex mutex_;
     std::map<std::thread::id, QString> connections_;
+    std::map<std::thread::id, PGcancel*> cancels_;
 };
 
 }  // namespace

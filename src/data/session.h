@@ -36,6 +36,14 @@ public:
                                                      const std::vector<Parameter>& params,
                                                      const std::string& datasetName) = 0;
 
+    // Has the database prepare the statement(s) without running them; throws
+    // DataError with what is wrong.
+    virtual void check(std::string_view sql) = 0;
+    // Stops the statement another thread is running on this session, at once;
+    // that call then throws DataError. Safe from any thread; does nothing
+    // when idle or where the backend offers no way to stop a statement.
+    virtual void interrupt() {}
+
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

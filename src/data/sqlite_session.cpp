@@ -33,7 +33,13 @@ public:
     bool isOpen() const override { return db_ != nullptr; }
     void close() override {
         std::lock_guard lock(mutex_);
+        std::lock_guard closing(interruptMutex_);
         if (sqlite3* db = db_.exchange(nullptr)) sqlite3_close_v2(db);
+    }
+    // Not under mutex_: that is held by the statement to stop.
+    void interrupt() override {
+        std::lock_guard lock(interruptMutex_);
+        if (sqlite3* db = db_.load()) sqlite3_interrupt(db);
     }
 
     std::vector<std::string> tableNames(bool systemTables) override {
@@ -56,6 +62,14 @@ public:
         std::vector<std::string> names = readNames(stmt);
         if (names.empty()) throw DataError("Tabella inesistente: " + table);
         return names;
+    }
+
+    void check(std::string_view sql) override {
+        std::lock_guard lock(mutex_);
+        std::string text = positional(sql);
+        std::string_view rest = text;
+        while (!isBlankSql(rest))
+            if (!SqliteStatement(db(), rest, &rest)) break;
     }
 
     long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
@@ -198,6 +212,7 @@ private:
     std::atomic<sqlite3*> db_;
     // Recursive: a transaction call runs through execute().
     std::recursive_mutex mutex_;
+    std::mutex interruptMutex_;  // keeps close() and interrupt() apart
     Backend backend_;
     std::string readOnlyReason_;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "data/read_progress.h"
+#include "workbench/run_stop.h"
 
 namespace quarnel {
 
@@ -32,18 +33,20 @@ std::uint64_t QueryLoader::start(RunRequest request) {
     cancel();
     const std::uint64_t token = ++current_;
     auto progress = std::make_shared<ReadProgress>();
+    auto stop = std::make_shared<RunStop>();
+    stop_ = stop;
     {
         std::lock_guard lock(shared_->mutex);
         ++shared_->workers;
         shared_->progress = progress;
     }
-    std::thread([shared = shared_, token, progress, request = std::move(request)]() mutable {
+    std::thread([shared = shared_, token, progress, stop, request = std::move(request)]() mutable {
         RunResult result;
         QString error;
         bool ok = false;
         try {
             const ScopedReadProgress reporting(progress.get());
-            result = executeRun(request);
+            result = executeRun(request, stop.get());
             ok = true;
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
@@ -68,6 +71,8 @@ std::uint64_t QueryLoader::start(RunRequest request) {
 
 void QueryLoader::cancel() {
     ++current_;
+    if (stop_) stop_->stop();
+    stop_.reset();
 }
 
 bool QueryLoader::running() const {

@@ -1,7 +1,8 @@
 // Runs a query off the user-interface thread: a fresh connection is opened
 // and the result read on a worker thread, then handed back through a queued
-// signal. Each run carries a token; cancelling drops the token, so a late
-// result is thrown away and nothing the program holds is changed.
+// signal. Each run carries a token; cancelling stops the statement in the
+// database and drops the token, so a late result is thrown away and nothing
+// the program holds is changed.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,8 @@
 #include "workbench/shared_connection.h"
 
 namespace quarnel {
+
+class RunStop;
 
 class QueryLoader : public QObject {
     Q_OBJECT
@@ -43,6 +46,7 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::uint64_t current_ = 0;
+    std::shared_ptr<RunStop> stop_;  // the current run's
     RunResult result_;
 };
 

@@ -1,6 +1,11 @@
 // Appending, editing, storing and abandoning database and print-model rows.
 #include "workbench/record_editing.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "core/error.h"
+
 namespace quarnel {
 
 namespace {
@@ -57,6 +62,10 @@ DatabaseFields DatabaseEditing::fields() const {
 void DatabaseEditing::store(const DatabaseFields& fields, const std::string& group) {
     CatalogRowSet& files = catalog_.qfiles();
     if (!inChange(files)) return;
+    // A database without a connection string could never be used.
+    if (std::all_of(fields.connection.begin(), fields.connection.end(),
+                    [](unsigned char c) { return std::isspace(c) != 0; }))
+        throw Error("Scrivere la stringa di connessione del database prima di salvarlo.");
     files.setValue("query_name", Value(fields.name));
     files.setValue("attivo", Value(fields.active));
     files.setValue("ado_conn", Value(fields.connection));

@@ -1,8 +1,10 @@
 // Reading, editing and deleting result rows for the console grid.
 #include "workbench/result_table_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <numeric>
 
 #include "core/cell_conversion.h"
 
@@ -13,6 +15,7 @@ ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent
 void ResultTableModel::setDataset(MemoryDataset* dataset) {
     beginResetModel();
     dataset_ = dataset;
+    order_.clear();
     editingRow_ = -1;
     lastError_.clear();
     endResetModel();
@@ -41,7 +44,7 @@ QVariant ResultTableModel::checkState(const QModelIndex& index) const {
         if (field.isNull()) return Qt::PartiallyChecked;
         return field.asBoolean() ? Qt::Checked : Qt::Unchecked;
     }
-    const Value value = dataset_->cell(index.row(), index.column());
+    const Value value = dataset_->cell(recordOf(index.row()), index.column());
     if (value.isNull()) return Qt::PartiallyChecked;
     return cellAsBoolean(cellOf(value)) ? Qt::Checked : Qt::Unchecked;
 }
@@ -55,7 +58,7 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     // The edited row shows the edit buffer, the others the stored cells.
     if (index.row() == editingRow_)
         return QString::fromStdString(dataset_->field(index.column()).displayText());
-    return QString::fromStdString(dataset_->cellText(index.row(), index.column()));
+    return QString::fromStdString(dataset_->cellText(recordOf(index.row()), index.column()));
 }
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -110,7 +113,7 @@ bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, 
     try {
         if (editingRow_ >= 0 && editingRow_ != index.row() && !submitRow()) return false;
         if (editingRow_ < 0) {
-            moveToRow(index.row());
+            moveToRow(recordOf(index.row()));
             dataset_->edit();
             editingRow_ = index.row();
         }
@@ -158,13 +161,19 @@ bool ResultTableModel::removeRecord(int row) {
     if (!editable()) return fail(readOnlyReason());
     try {
         revertRow();
-        moveToRow(row);
+        const int record = recordOf(row);
+        moveToRow(record);
         beginRemoveRows({}, row, row);
         try {
             dataset_->deleteRecord();
         } catch (...) {
             endRemoveRows();
             throw;
+        }
+        if (!order_.empty()) {
+            order_.erase(order_.begin() + row);
+            for (int& other : order_)
+                if (other > record) --other;
         }
         endRemoveRows();
     } catch (const std::exception& e) {
@@ -173,6 +182,71 @@ bool ResultTableModel::removeRecord(int row) {
         return fail(QString::fromUtf8(e.what()));
     }
     return true;
+}
+
+int ResultTableModel::recordOf(int row) const {
+    // The row being appended lies past the stored ones and is not sorted.
+    return row < static_cast<int>(order_.size()) ? order_[static_cast<std::size_t>(row)] : row;
+}
+
+namespace {
+
+// Nulls first, then by kind; numbers, flags and date-times by value, texts
+// and bytes by their bytes.
+bool valueLess(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return a.kind() < b.kind();
+    switch (a.kind()) {
+        case ValueKind::String:
+            return a.text() < b.text();
+        case ValueKind::Number:
+            return a.number() < b.number();
+        case ValueKind::Boolean:
+            return a.boolean() < b.boolean();
+        case ValueKind::DateTime:
+            return a.dateTime().days < b.dateTime().days;
+        case ValueKind::Bytes:
+            return a.bytes().data < b.bytes().data;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void ResultTableModel::sort(int column, Qt::SortOrder order) {
+    if (dataset_ == nullptr || column < 0 || column >= columnCount()) return;
+    if (!submitRow()) {
+        emit refused(lastError_);
+        return;
+    }
+    const int rows = static_cast<int>(dataset_->recordCount());
+    std::vector<Value> keys;
+    keys.reserve(static_cast<std::size_t>(rows));
+    for (int record = 0; record < rows; ++record) keys.push_back(dataset_->cell(record, column));
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> records;
+    records.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) records.push_back(recordOf(index.row()));
+
+    std::vector<int> sorted(static_cast<std::size_t>(rows));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? valueLess(keys[a], keys[b])
+                                           : valueLess(keys[b], keys[a]);
+    });
+    order_ = std::move(sorted);
+    std::vector<int> rowOf(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) rowOf[static_cast<std::size_t>(order_[row])] = row;
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int record = records[static_cast<std::size_t>(i)];
+        after << (record < rows ? index(rowOf[static_cast<std::size_t>(record)], before[i].column())
+                                : before[i]);
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 }  // namespace quarnel

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <vector>
 
 #include "core/memory_dataset.h"
 
@@ -29,6 +30,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Orders the rows on screen by one column; the result itself keeps its
+    // order. A row in edit state is written first.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     bool editable() const;
     // Why the result cannot be changed ("" when it can).
@@ -53,8 +57,11 @@ private:
     void moveToRow(std::int64_t row);
     bool isBooleanColumn(int column) const;
     QVariant checkState(const QModelIndex& index) const;
+    // The result's record shown in a grid row.
+    int recordOf(int row) const;
 
     MemoryDataset* dataset_ = nullptr;
+    std::vector<int> order_;  // grid row -> record; empty: the result's order
     int editingRow_ = -1;
     QString lastError_;
 };

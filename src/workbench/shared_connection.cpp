@@ -1,13 +1,26 @@
 // Switching the shared connection and filling the console's result.
 #include "workbench/shared_connection.h"
 
+#include "workbench/run_stop.h"
+
 namespace quarnel {
 
-RunResult executeRun(const RunRequest& request) {
+RunResult executeRun(const RunRequest& request, RunStop* stop) {
     RunResult result;
     result.connection = std::make_unique<Connection>(request.connection);
     result.connection->open();
-    result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+    if (stop == nullptr) {
+        result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+        return result;
+    }
+    stop->attach(result.connection->session());
+    try {
+        result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+    } catch (...) {
+        stop->detach();
+        throw;
+    }
+    stop->detach();
     return result;
 }
 

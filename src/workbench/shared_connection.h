@@ -13,6 +13,8 @@
 
 namespace quarnel {
 
+class RunStop;
+
 // What a run asks for: the database's connection string and the SQL with the
 // values of its parameters.
 struct RunRequest {
@@ -28,8 +30,9 @@ struct RunResult {
     std::unique_ptr<ResultDataset> dataset;
 };
 
-// Opens a fresh connection and reads the query over it. Throws DataError.
-RunResult executeRun(const RunRequest& request);
+// Opens a fresh connection and reads the query over it; a stop ends the
+// statement in the database. Throws DataError.
+RunResult executeRun(const RunRequest& request, RunStop* stop = nullptr);
 
 // The desktop's results show and read texts in the desktop's locale.
 class SharedConnection {

@@ -157,7 +157,7 @@ TEST_F(CatalogBrowserTest, EditingInAnEmptyGroupStartsAnEmptyRow) {
     editing.beginEdit();
     EXPECT_TRUE(editing.editing());
     EXPECT_EQ(editing.fields().name, "");
-    editing.store({"Nuovo", false, ""}, "Vuoto");
+    editing.store({"Nuovo", false, "Provider=SQLite;Data Source=n.db"}, "Vuoto");
     browser.databaseStored();
     EXPECT_TRUE(browser.groupKnown());
 }

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -30,6 +32,7 @@
 #include "app/message_box.h"
 #include "app/parameter_dialog.h"
 #include "app/query_progress.h"
+#include "core/format_settings.h"
 #include "workbench_fixture.h"
 #include "workbench_windows.h"
 
@@ -72,6 +75,36 @@ private:
                 box->insert(QString(letter));
         }
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    }
+
+    // Runs the SQL on the sales database into the console, through a group
+    // of its own.
+    void runInConsole(const std::string& sql) {
+        const QString group = QString("Prova %1").arg(++ownGroups);
+        const auto db = test::addDatabase(bench->catalog, group.toStdString(), "Vendite", sales);
+        test::addQuery(bench->catalog, db, "Prova", sql);
+        typeGroup(group);
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    }
+    int ownGroups = 0;
+
+    // Runs SQL on the sales database directly; the first value it returns.
+    QString onSales(const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open((home->path() / "vendite.db").c_str(), &db);
+        QString first;
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int, char** values, char**) {
+                if (values[0] != nullptr)
+                    *static_cast<QString*>(out) = QString::fromUtf8(values[0]);
+                return 0;
+            },
+            &first, nullptr);
+        sqlite3_close(db);
+        return first;
     }
 
 private slots:
@@ -208,6 +241,26 @@ private slots:
         }
     }
 
+    void theEditorStartsInTheNameAndRefusesAnEmptyConnection() {
+        typeGroup("Demo");
+        bool stayedOpen = false;
+        whenModal([&stayedOpen](QWidget* modal) {
+            auto* editor = qobject_cast<TForm_conndb*>(modal);
+            QCOMPARE(editor->focusWidget(), static_cast<QWidget*>(editor->DBEdit2));
+            QTest::keyClicks(editor->focusWidget(), " Nuovo");
+            QCOMPARE(editor->DBEdit2->text(), QString(" Nuovo"));
+            editor->DBMemo1->setPlainText("  ");
+            QTest::mouseClick(editor->JvImgBtn1, Qt::LeftButton);
+            stayedOpen = editor->isVisible();
+            QTest::mouseClick(editor->JvBitBtn1, Qt::LeftButton);
+        });
+        bench->main->Connessione1Click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains("stringa di connessione"));
+        QCOMPARE(bench->catalog.store().select("select * from manager", {}).rows.size(), size_t(3));
+    }
+
     void editingADatabaseDisablesTheListUntilTheEditorCloses() {
         typeGroup("Demo");
         whenModal([this](QWidget* modal) {
@@ -225,8 +278,16 @@ private slots:
     void theEditorsWidthToggleAndWizard() {
         TForm_conndb& editor = *bench->conndb;
         QCOMPARE(editor.SpeedButton2->text(), QString(">>"));
+        editor.show();
         editor.SpeedButton2Click();
-        QCOMPARE(editor.width(), TForm_conndb::kWideWidth);
+        QCOMPARE(editor.width(), editor.wideWidth());
+        QVERIFY(editor.wideWidth() >= TForm_conndb::kWideWidth);
+        // The last wizard item shows whole, and ">>" covers no part of the
+        // connection string.
+        QRadioButton* last = editor.seltipoItems.back();
+        QVERIFY(last->width() >= last->sizeHint().width());
+        QVERIFY(!editor.DBMemo1->geometry().intersects(editor.SpeedButton2->geometry()));
+        editor.hide();
         QCOMPARE(editor.SpeedButton2->text(), QString("<<"));
         editor.SpeedButton2Click();
         QCOMPARE(editor.width(), TForm_conndb::kNarrowWidth);
@@ -356,6 +417,129 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    void annullaStopsTheStatementInTheDatabase_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("sql");
+        // The sales database is made by init(), after this table.
+        QTest::newRow("SQLite")
+            << QString("sales")
+            << "with recursive n(x) as (select 1 union all select x + 1 from n) "
+               "select count(*) from n";
+        const char* pg = std::getenv("QUARNEL_TEST_PG");
+        if (pg != nullptr && *pg != '\0')
+            QTest::newRow("PostgreSQL") << QString(pg) << "select pg_sleep(3600)";
+    }
+
+    // The statement never ends by itself: only a stop in the database lets
+    // the run's worker finish.
+    void annullaStopsTheStatementInTheDatabase() {
+        QFETCH(QString, connection);
+        QFETCH(QString, sql);
+        const auto db = test::addDatabase(bench->catalog, "Lento", "Lento",
+                                          connection == "sales" ? sales : connection.toStdString());
+        test::addQuery(bench->catalog, db, "Senza fine", sql.toStdString());
+        typeGroup("Lento");
+        bench->main->Queryinesecuzione1Click();
+        QVERIFY(bench->main->loader().running());
+        QTest::mouseClick(bench->main->progress()->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!bench->main->loader().running(), 30000);
+        QCoreApplication::processEvents();
+        QVERIFY(!bench->console->isVisible());
+        QVERIFY(messages.isEmpty());
+    }
+
+    void aCheckBoxTakesTheFirstClickInAnotherRow() {
+        runInConsole("select id, nome, attivo from clienti order by id");
+        RecordGrid* grid = bench->console->JvDBUltimGrid1;
+        QVERIFY(QTest::qWaitForWindowExposed(bench->console.get()));
+        grid->setCurrentIndex(bench->console->model->index(0, 1));
+        for (const int row : {2, 1}) {
+            const QModelIndex box = bench->console->model->index(row, 2);
+            QStyleOptionViewItem option;
+            option.initFrom(grid->viewport());
+            option.rect = grid->visualRect(box);
+            option.features = QStyleOptionViewItem::HasCheckIndicator;
+            const QRect check =
+                grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+            const Qt::CheckState before = box.data(Qt::CheckStateRole).value<Qt::CheckState>();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, check.center());
+            QVERIFY(box.data(Qt::CheckStateRole).value<Qt::CheckState>() != before);
+            QCOMPARE(grid->currentIndex().row(), row);
+        }
+        grid->setCurrentIndex(bench->console->model->index(0, 1));
+        QVERIFY(messages.isEmpty());
+        const QString flags =
+            onSales("select group_concat(attivo) from (select attivo from clienti order by id)");
+        QCOMPARE(flags, QString("1,1,0"));
+    }
+
+    void moneyShowsOneFormWithItsDecimals() {
+        onSales(
+            "create table listino (id integer primary key, prezzo CURRENCY);"
+            "insert into listino (prezzo) values (0.9), (24), (139.5)");
+        runInConsole("select id, prezzo from listino order by id");
+        const FormatSettings fs = FormatSettings::system();
+        const QRegularExpression twoDecimals(
+            QRegularExpression::escape(QString::fromStdString(fs.decimalSeparator)) +
+            "\\d\\d(\\D|$)");
+        for (int row = 0; row < 3; ++row) {
+            const QString text = cell(bench->console->model, row, 1);
+            QVERIFY2(text.contains(QString::fromStdString(fs.currencyString)), qPrintable(text));
+            QVERIFY2(text.contains(twoDecimals), qPrintable(text));
+        }
+    }
+
+    void aTitleClickSortsAndTheRowsAreCounted() {
+        runInConsole("select id, nome, fido from clienti order by id");
+        TForm_sqlconsole& console = *bench->console;
+        QCOMPARE(console.rowCountLabel->text(), QString("3 righe"));
+        QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+        const QPoint fido(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
+        auto column = [&](int c) {
+            QStringList values;
+            for (int row = 0; row < console.model->rowCount(); ++row)
+                values << cell(console.model, row, c);
+            return values;
+        };
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, fido);
+        const QStringList first = column(1);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, fido);
+        const QStringList second = column(1);
+        QVERIFY(first != second);
+        QStringList reversed = second;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(first, reversed);
+        QVERIFY((first == QStringList{"Bianchi", "D'Angelo", "Rossi"}) ||
+                (first == QStringList{"Rossi", "D'Angelo", "Bianchi"}));
+        // An edit in a sorted grid changes the record shown in that row.
+        const int rossi = second.indexOf("Rossi");
+        QVERIFY(console.model->setData(console.model->index(rossi, 1), "Rossini", Qt::EditRole));
+        QVERIFY(console.model->submitRow());
+        QCOMPARE(onSales("select nome from clienti where id = 1"), QString("Rossini"));
+        console.JvDBUltimGrid1->setCurrentIndex(console.model->index(rossi, 0));
+        confirm = true;
+        QTest::keyClick(console.JvDBUltimGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(onSales("select count(*) from clienti where id = 1"), QString("0"));
+        QCOMPARE(console.rowCountLabel->text(), QString("2 righe"));
+    }
+
+    void aNewResultOpensAtTheTop() {
+        const std::string many =
+            "with recursive n(x) as (select 1 union all select x + 1 from n where x < 500) "
+            "select x, 'riga numero ' || x as testo, x * 2 as doppio from n";
+        runInConsole(many);
+        RecordGrid* grid = bench->console->JvDBUltimGrid1;
+        grid->resize(200, 200);
+        grid->scrollToBottom();
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        runInConsole(many);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
     void parametersAreAskedBeforeTheRun() {
         typeGroup("Demo");
         bench->main->JvDBGrid1->setCurrentIndex(bench->main->queriesModel->index(2, 0));
@@ -387,6 +571,19 @@ private slots:
         bench->finishRun();
         QCOMPARE(messages.size(), 1);
         QVERIFY(!bench->console->isVisible());
+    }
+
+    void aDatabaseErrorSaysWhatFailed() {
+        const auto db = test::addDatabase(bench->catalog, "Rotte", "Vendite", sales);
+        test::addQuery(bench->catalog, db, "Senza tabella", "select * from nessuna_tabella");
+        typeGroup("Rotte");
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(
+                     "La query \"Senza tabella\" del database \"Vendite\" non è stata eseguita."),
+                 qPrintable(messages[0]));
+        QVERIFY(messages[0].contains("no such table: nessuna_tabella"));
     }
 
     void consoleEditsAreWrittenOnEnterAndRefusalsStayInEditState() {
@@ -452,6 +649,21 @@ private slots:
         QCOMPARE(messages, (QStringList{"Delete record?", "Delete record?"}));
         QCOMPARE(bench->main->databasesModel->rowCount(), 2);
         QCOMPARE(bench->main->queriesModel->rowCount(), 0);  // Magazzino has none
+    }
+
+    void rimuoviAsksBeforeRemoving() {
+        typeGroup("Demo");
+        confirm = false;
+        bench->main->RimuoviQueryClick();
+        bench->main->RimuoviDatabaseClick();
+        QCOMPARE(bench->main->queriesModel->rowCount(), 3);
+        QCOMPARE(bench->main->databasesModel->rowCount(), 3);
+        confirm = true;
+        bench->main->RimuoviQueryClick();
+        QCOMPARE(bench->main->queriesModel->rowCount(), 2);
+        QCOMPARE(messages, (QStringList{"Rimuovere la query \"Clienti\" dal catalogo?",
+                                        "Rimuovere il database \"Vendite\" dal catalogo?",
+                                        "Rimuovere la query \"Clienti\" dal catalogo?"}));
     }
 
     void printingOpensTheDocumentThroughTheShell() {
@@ -530,6 +742,8 @@ private slots:
         bench->finishRun();
         TForm_sqlconsole& console = *bench->console;
         QVERIFY(console.dxexport.FileName.empty());
+        QCOMPARE(console.dxexport.ExportType(), TdxExportType::xtExcel);
+        QCOMPARE(console.dxexport.ExportStyle, TdxExportStyle::xsFile);
         int exports = 0;
         console.showExportDialog = [&](TdxDataSetExport& exporter, QWidget*) {
             QCOMPARE(exporter.DataSet, static_cast<Dataset*>(bench->formMain.data().query()));

@@ -15,6 +15,7 @@
 
 #include "builder/ado/vqb_engine_ado.h"
 #include "builder/ui/canvas/vqb_area_view.h"
+#include "builder/ui/canvas/vqb_grid_view.h"
 #include "builder/ui/parameter_prompt.h"
 #include "builder/ui/table_list.h"
 #include "builder/ui/vq_builder_dialog.h"
@@ -180,27 +181,42 @@ private slots:
         QVERIFY2(prompter->warnings.isEmpty(), qPrintable(prompter->warnings.join('\n')));
     }
 
-    void okKeepsTheLastComposedSqlButWritesTheCurrentDesign() {
+    void theSqlFollowsTheDesignAndOkReturnsIt() {
         writeFile(structure, kOrdersDesign);
         QVERIFY(execute([&](TVQBForm& form) {
             load(form);
             form.design().grid().CurrentColumn = 2;
             form.design().removeCurrentColumn();
-            form.btnOK->click();
-        }));
-        QCOMPARE(toQStringList(dialog->ResultSql), kOrdersSql);
-        const QString saved = QString::fromStdString(test::readFile(structure));
-        QVERIFY(saved.contains("\r\n1,nome,clienti,Show,Asc,,,,;\r\n[End]\r\n"));
-
-        // Composed before OK, the new design's SQL comes back.
-        QVERIFY(execute([&](TVQBForm& form) {
-            load(form);
-            form.btnSQL->click();
+            emit form.Grid->designChanged();  // as the grid does after any edit
+            QCOMPARE(form.MemoSQL->toPlainText(),
+                     QString("SELECT  c.nome\nFROM  clienti c, ordini o\nWHERE  "
+                             "c.id=o.id_cliente\nORDER BY  c.nome"));
             form.btnOK->click();
         }));
         QCOMPARE(toQStringList(dialog->ResultSql),
                  QStringList({"SELECT  c.nome", "FROM  clienti c, ordini o",
                               "WHERE  c.id=o.id_cliente", "ORDER BY  c.nome"}));
+        const QString saved = QString::fromStdString(test::readFile(structure));
+        QVERIFY(saved.contains("\r\n1,nome,clienti,Show,Asc,,,,;\r\n[End]\r\n"));
+    }
+
+    void okChecksTheSqlWithTheDatabaseBeforeStoring() {
+        writeFile(structure, designText("+", "1,121,1,189;", "clienti,16,24,0,0,1,0,0,0;\r\n", "",
+                                        "1,nome,clienti,Show,,,,< <,;\r\n"));
+        dialog->ResultSql = {"kept"};
+        QVERIFY(!execute([&](TVQBForm& form) {
+            load(form);
+            form.btnOK->click();
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.Pages->currentWidget(), form.TabSQL);
+            form.btnCancel->click();
+        }));
+        QCOMPARE(prompter->warnings.size(), 1);
+        QVERIFY2(prompter->warnings[0].startsWith("La query non è valida per il database: ") &&
+                     prompter->warnings[0].contains("syntax error"),
+                 qPrintable(prompter->warnings[0]));
+        QCOMPARE(toQStringList(dialog->ResultSql), QStringList({"kept"}));
+        QVERIFY(!fs::exists(structure));
     }
 
     void withoutADesignTheWindowOpensEmptyAndCancelWritesNothing() {

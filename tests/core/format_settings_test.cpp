@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/format_settings.h"
+#include "core/locale_environment.h"
 
 namespace quarnel {
 namespace {
@@ -99,6 +100,20 @@ TEST(FormatSettings, SystemFollowsTheEnvironment) {
 
     env.set("LC_ALL", "xx_YY.UTF-8");
     EXPECT_EQ(FormatSettings::system().longMonthNames[0], "January");
+}
+
+// The desktop program chooses it-IT where the environment chooses nothing.
+TEST(FormatSettings, EnvironmentNamesALocaleOnlyBeyondC) {
+    ScopedEnvironment env;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LANG"})
+        env.set(name, nullptr);
+    EXPECT_FALSE(environmentNamesLocale());
+    env.set("LANG", "C.UTF-8");
+    EXPECT_FALSE(environmentNamesLocale());
+    env.set("LC_MONETARY", "POSIX");
+    EXPECT_FALSE(environmentNamesLocale());
+    env.set("LC_MONETARY", "de_DE.UTF-8");
+    EXPECT_TRUE(environmentNamesLocale());
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ private slots:
         QVERIFY(traypopup::shownPopups().empty());
     }
 
+    void aFailedCheckAskedForSaysSo() {
+        CheckUpdateWindow checker("");
+        checker.settingsSource = settingsFor("http://127.0.0.1:1/nessuna-pagina");
+        QSignalSpy shown(&checker, &CheckUpdateWindow::notificationShown);
+        checker.checkAskedByUser();
+        QVERIFY(shown.wait());
+        auto* popup = shown.first().first().value<traypopup*>();
+        QVERIFY2(popup->text().startsWith("Impossibile controllare gli aggiornamenti"),
+                 qPrintable(popup->text()));
+    }
+
     void looksAsItShould() {
         traypopup popup;
         popup.setText("a\r\nb");

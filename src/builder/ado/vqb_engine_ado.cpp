@@ -34,6 +34,12 @@ void TVQBEngineADO::ClearResultSql() {
     query_.setSql("");
 }
 
+void TVQBEngineADO::CheckSql(const std::string& sql) {
+    Connection* connection = query_.connection();
+    if (connection == nullptr || !connection->isOpen() || sql.empty()) return;
+    connection->check(sql);
+}
+
 SqlNameQuoting TVQBEngineADO::nameQuoting() const {
     const Connection* connection = query_.connection();
     if (!connection) return SqlNameQuoting::doubleQuotes();

@@ -27,6 +27,7 @@ public:
     void AssignResultSql(const std::string& sql) override;
     bool ChooseDatabase() override { return true; }
     void ClearResultSql() override;
+    void CheckSql(const std::string& sql) override;
     // The open result; null while the query is closed.
     Dataset* ResultDataSet() override { return result_.get(); }
     void OpenResult() override;

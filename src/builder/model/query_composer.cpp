@@ -124,9 +124,9 @@ bool fillClauseLists(const TVQBArea& area, const TVQBGrid& grid, TVQBEngine& eng
     return true;
 }
 
-bool QueryDesign::ComposeQuery() {
+bool QueryDesign::ComposeQuery(bool warnWhenEmpty) {
     if (!fillClauseLists(area_, grid_, engine_)) {
-        prompter_.warn("Nessuna colonna selezionata.");
+        if (warnWhenEmpty) prompter_.warn("Nessuna colonna selezionata.");
         return false;
     }
     sqlText_ = engine_.ComposeSql();

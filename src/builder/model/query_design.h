@@ -83,7 +83,9 @@ public:
 
     void ClearDesign();
     // Fills the engine's clause lists and the SQL text; false after the message.
-    bool ComposeQuery();
+    // Without warnWhenEmpty, a design without shown columns keeps the SQL
+    // quietly (the SQL page following the design as it is drawn).
+    bool ComposeQuery(bool warnWhenEmpty = true);
 
     // The structure file (temp/temp.qrn in the program home).
     void SaveStructure(const std::string& path) const;

@@ -40,6 +40,9 @@ public:
     // Joins the clause lists into lines (kept in SqlLines), each ended by CR LF.
     virtual std::string ComposeSql();
     virtual void ClearResultSql() = 0;
+    // Asks the database whether the SQL is sound without running it; throws
+    // with what is wrong. Engines without a database accept everything.
+    virtual void CheckSql(const std::string& sql) { (void)sql; }
     virtual Dataset* ResultDataSet() = 0;
     virtual void OpenResult() = 0;
     virtual void CloseResult() = 0;

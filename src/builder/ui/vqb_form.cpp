@@ -57,6 +57,9 @@ TVQBForm::TVQBForm(TVQBuilderDialog& owner, QWidget* parent)
 
     buildToolbar();
     buildBody();
+    connect(Area, &VqbAreaView::designChanged, this, &TVQBForm::followDesign);
+    connect(Area, &VqbAreaView::columnsChanged, this, &TVQBForm::followDesign);
+    connect(Grid, &VqbGridView::designChanged, this, &TVQBForm::followDesign);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -262,7 +265,23 @@ void TVQBForm::SaveStructure() {
     design_.SaveStructure(owner_.StructureFile);
 }
 
+void TVQBForm::followDesign() {
+    // The SQL page shows the design as it stands; a design without shown
+    // columns keeps the last SQL until it has some.
+    if (!design_.ComposeQuery(false)) return;
+    MemoSQL->setPlainText(toQStringList(design_.sqlTextLines()).join('\n'));
+}
+
 void TVQBForm::btnOKClick() {
+    followDesign();
+    try {
+        design_.engine().CheckSql(design_.sqlText());
+    } catch (const std::exception& e) {
+        // Nothing is stored: the user mends the design first.
+        Pages->setCurrentWidget(TabSQL);
+        owner_.prompter().warn(std::string("La query non è valida per il database: ") + e.what());
+        return;
+    }
     try {
         SaveStructure();
     } catch (const std::exception& e) {

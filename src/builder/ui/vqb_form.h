@@ -54,6 +54,8 @@ public:
     void btnTablesClick();
     void btnPagesClick();
     void btnOKClick();
+    // Recomposes the SQL page after any change of the design.
+    void followDesign();
 
     // The width of the table list and the height of the pages, also while hidden.
     int tablesWidth() const { return tablesPane_.size(); }

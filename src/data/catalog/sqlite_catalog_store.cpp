@@ -139,7 +139,33 @@ private:
 
 }  // namespace
 
-SqliteCatalogStore::SqliteCatalogStore(const std::filesystem::path& file) {
+// One use of the file: opened for a single read or change and closed at
+// once. POSIX locks belong to the process and go when any descriptor of the
+// file closes (a file dialog probing data.db is enough); a connection held
+// between uses would then look absent to other programs, which checkpoint
+// and delete the WAL under it, and its later changes would never reach the
+// disk. Holding nothing between uses leaves nothing to lose.
+class SqliteCatalogStore::Use {
+public:
+    explicit Use(const std::filesystem::path& file) {
+        const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            throw Error("Impossibile aprire il catalogo " + file.string() + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+    ~Use() { sqlite3_close(db_); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+SqliteCatalogStore::SqliteCatalogStore(const std::filesystem::path& file) : file_(file) {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
@@ -152,46 +178,38 @@ SqliteCatalogStore::SqliteCatalogStore(const std::filesystem::path& file) {
     } catch (const std::exception& error) {
         throw Error("Impossibile creare il catalogo " + file.string() + ": " + error.what());
     }
+    sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw Error("Impossibile aprire il catalogo " + file.string() + ": " + message);
-    }
-    try {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        // WAL keeps readers and one writer apart; where the file system cannot
-        // hold it, the rollback journal stays, which is just as safe.
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        createMissingTables();
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
-    }
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw Error("Impossibile aprire il catalogo " + file.string() + ": " + sqlite3_errstr(rc));
+    const Use use(file_);
+    // WAL keeps readers and one writer apart; where the file system cannot
+    // hold it, the rollback journal stays, which is just as safe.
+    sqlite3_exec(use.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    createMissingTables(use.get());
 }
 
-SqliteCatalogStore::~SqliteCatalogStore() {
-    sqlite3_close(db_);
-}
+SqliteCatalogStore::~SqliteCatalogStore() = default;
 
-void SqliteCatalogStore::createMissingTables() {
-    Transaction transaction(db_);
+void SqliteCatalogStore::createMissingTables(sqlite3* db) {
+    Transaction transaction(db);
     for (const CatalogTable& table : catalogTables()) {
-        Statement exists(db_, "select 1 from sqlite_master where type = 'table' and name = ?");
+        Statement exists(db, "select 1 from sqlite_master where type = 'table' and name = ?");
         exists.bind(1, Value(std::string(table.name)));
         if (exists.step() == SQLITE_ROW) continue;
         const std::string create(table.createSql);
-        if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail("creazione della tabella " + std::string(table.name));
+        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error("creazione della tabella " + std::string(table.name) + ": " +
+                        sqlite3_errmsg(db));
     }
     transaction.commit();
 }
 
 CatalogResult SqliteCatalogStore::select(const std::string& sql, const CatalogParams& params) {
-    Statement statement(db_, sql);
+    const Use use(file_);
+    Statement statement(use.get(), sql);
     for (const auto& [name, value] : params) statement.bind(name, value);
     sqlite3_stmt* stmt = statement.get();
     CatalogResult result;
@@ -210,14 +228,15 @@ CatalogResult SqliteCatalogStore::select(const std::string& sql, const CatalogPa
 }
 
 std::int64_t SqliteCatalogStore::change(const std::string& sql, const std::vector<Value>& values) {
-    Transaction transaction(db_);
+    const Use use(file_);
+    Transaction transaction(use.get());
     {
-        Statement statement(db_, sql);
+        Statement statement(use.get(), sql);
         for (std::size_t i = 0; i < values.size(); ++i)
             statement.bind(static_cast<int>(i + 1), values[i]);
         statement.step();
     }
-    const std::int64_t lastId = sqlite3_last_insert_rowid(db_);
+    const std::int64_t lastId = sqlite3_last_insert_rowid(use.get());
     transaction.commit();
     return lastId;
 }
@@ -238,10 +257,6 @@ void SqliteCatalogStore::updateRow(const std::string& table, std::int64_t id,
 
 void SqliteCatalogStore::deleteRow(const std::string& table, std::int64_t id) {
     change(deleteSql(table), {Value(static_cast<long long>(id))});
-}
-
-void SqliteCatalogStore::fail(const std::string& context) const {
-    throw Error(context + ": " + sqlite3_errmsg(db_));
 }
 
 }  // namespace quarnel

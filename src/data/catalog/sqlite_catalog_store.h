@@ -1,6 +1,7 @@
 // The catalogue in an SQLite file (data.db): created with its three tables
 // when missing, shared safely with other programs (busy timeout, WAL), every
-// change in its own transaction.
+// read and change on its own short use of the file, every change in its own
+// transaction.
 #pragma once
 
 #include <filesystem>
@@ -30,16 +31,14 @@ public:
                    const std::vector<Value>& values) override;
     void deleteRow(const std::string& table, std::int64_t id) override;
 
-    sqlite3* handle() const { return db_; }
-
 private:
-    void createMissingTables();
+    class Use;
+    void createMissingTables(sqlite3* db);
     // Runs one change statement inside BEGIN IMMEDIATE ... COMMIT; returns
     // the last inserted row id.
     std::int64_t change(const std::string& sql, const std::vector<Value>& values);
-    [[noreturn]] void fail(const std::string& context) const;
 
-    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
 };
 
 }  // namespace quarnel

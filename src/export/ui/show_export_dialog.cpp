@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -47,6 +48,10 @@ void ExportDialogServices::showInformation(QWidget* parent, const QString& messa
     QMessageBox::information(parent, kTitle, message);
 }
 
+bool ExportDialogServices::askConfirmation(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, kTitle, question) == QMessageBox::Yes;
+}
+
 void ExportDialogServices::copyToClipboard(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
@@ -65,12 +70,19 @@ bool ShowExportDialog(TdxCustomExport& exporter, QWidget* parent, const QString&
     TdxExportSelectWindow window(exporter, parent);
     if (!desk.execSelection(window)) return false;
 
+    const bool toFile = exporter.ExportStyle == TdxExportStyle::xsFile &&
+                        exporter.ExportType() != TdxExportType::xtClipboard;
     if (exporter.FileName.empty() && exporter.ExportStyle == TdxExportStyle::xsFile) {
         QString extension = QString::fromStdString(exporter.FileExtension()).toLower();
         QString path = desk.askSaveFileName(parent, QStringLiteral("Salva documento"), startFolder,
                                             qtFilter(exporter.FileFilter()), extension);
         if (path.isEmpty()) return false;
         exporter.FileName = path.toStdString();
+    } else if (toFile && QFileInfo::exists(QString::fromStdString(exporter.FileName)) &&
+               !desk.askConfirmation(parent, QStringLiteral("Il file %1 esiste già. Sostituirlo?")
+                                                 .arg(QString::fromStdString(exporter.FileName)))) {
+        // A name kept from an earlier export: the save dialog did not ask.
+        return false;
     }
 
     TdxExportProgressWindow progress(parent);
@@ -93,6 +105,9 @@ bool ShowExportDialog(TdxCustomExport& exporter, QWidget* parent, const QString&
     } catch (const std::exception& error) {
         desk.showError(parent, QString::fromUtf8(error.what()));
     }
+    if (done && toFile)
+        desk.showInformation(parent, QStringLiteral("Esportazione completata: %1")
+                                         .arg(QString::fromStdString(exporter.FileName)));
     exporter.Progress = nullptr;
     exporter.OnCopyToClipboard = nullptr;
     exporter.OnClipboardMessage = nullptr;

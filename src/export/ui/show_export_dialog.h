@@ -1,6 +1,6 @@
 // ShowExportDialog: the one operation the result console calls. It asks for
-// the format and for saving or viewing, asks for a file name when saving,
-// runs the export and reports a failure in a message box.
+// the format and for saving or viewing, asks for a file name when saving (and
+// before replacing a file), runs the export and says how it ended.
 #pragma once
 
 #include <QString>
@@ -24,6 +24,8 @@ public:
                                     const QString& defaultSuffix);
     virtual void showError(QWidget* parent, const QString& message);
     virtual void showInformation(QWidget* parent, const QString& message);
+    // A yes/no question; true for yes.
+    virtual bool askConfirmation(QWidget* parent, const QString& question);
     virtual void copyToClipboard(const QString& text);
     // Opens a document with the desktop opener; a failure to start it is shown.
     virtual void openDocument(const QString& path);

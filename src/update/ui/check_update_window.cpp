@@ -13,12 +13,28 @@ CheckUpdateWindow::CheckUpdateWindow(std::string updateUrl, QWidget* parent)
     connect(&dxWebUpdate, &TdxWebUpdate::updateAvailable, this,
             [this] { showNotification(kNewVersionText); });
     connect(&dxWebUpdate, &TdxWebUpdate::noUpdate, this, [this] { showNotification(kNoNewsText); });
-    // A failed check shows nothing: the program simply goes on.
+    // A failed check at start shows nothing: the program simply goes on. One
+    // the user asked for says that the page could not be read.
+    connect(&dxWebUpdate, &TdxWebUpdate::checkFailed, this, [this](const QString& reason) {
+        if (!askedByUser_) return;
+        askedByUser_ = false;
+        const QString text = QString(
+                                 "Impossibile controllare gli aggiornamenti: la pagina non è "
+                                 "raggiungibile o non è valida.\n%1")
+                                 .arg(reason);
+        showNotification(text.toUtf8().constData());
+    });
 }
 
 void CheckUpdateWindow::btn_UpdateClick() {
+    askedByUser_ = false;
     dxWebUpdate.Settings = settingsSource();
     dxWebUpdate.CheckForUpdate();
+}
+
+void CheckUpdateWindow::checkAskedByUser() {
+    btn_UpdateClick();
+    askedByUser_ = true;
 }
 
 void CheckUpdateWindow::showNotification(const char* text) {

@@ -24,6 +24,8 @@ public:
     // Check for updates: the program's version and the page's address go to
     // the component, which then reads the page.
     void btn_UpdateClick();
+    // The same, asked for from the menu: a failure is told too.
+    void checkAskedByUser();
 
     // Where each check takes its settings from; tests put their own here.
     std::function<UpdateCheckSettings()> settingsSource;
@@ -36,6 +38,8 @@ signals:
 
 private:
     void showNotification(const char* text);
+
+    bool askedByUser_ = false;
 };
 
 }  // namespace quarnel

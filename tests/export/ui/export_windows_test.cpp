@@ -47,14 +47,19 @@ public:
     }
     void showError(QWidget*, const QString& message) override { errors << message; }
     void showInformation(QWidget*, const QString& message) override { informations << message; }
+    bool askConfirmation(QWidget*, const QString& question) override {
+        questions << question;
+        return confirm;
+    }
     void copyToClipboard(const QString& text) override { clipboard = text; }
     void openDocument(const QString& path) override { opened << path; }
 
     bool accept = true;
+    bool confirm = true;
     int chooseFormat = -1;
     QString savePath;
     bool selectionShown = false;
-    QStringList saveAsked, errors, informations, opened;
+    QStringList saveAsked, errors, informations, opened, questions;
     QString clipboard;
 };
 
@@ -70,6 +75,7 @@ private slots:
     void progressWindowStopsOnEscape();
     void dialogAsksForAFileAndWritesIt();
     void dialogDoesNothingWhenCancelled();
+    void aKeptFileNameAsksBeforeReplacing();
     void dialogReportsFailures();
     void dialogCopiesToTheClipboard();
     void dialogViewsATemporaryDocument();
@@ -197,6 +203,37 @@ void ExportWindowsTest::dialogAsksForAFileAndWritesIt() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(2), QByteArray("\x09\x08", 2));
     QVERIFY(services.errors.isEmpty());
+    QCOMPARE(services.informations, QStringList{"Esportazione completata: " + services.savePath});
+}
+
+// A second export in the same showing keeps the file name: the file it would
+// replace is only written when the user says so.
+void ExportWindowsTest::aKeptFileNameAsksBeforeReplacing() {
+    QTemporaryDir folder;
+    auto ds = smallTable();
+    TdxDataSetExport exporter;
+    applyApplicationSettings(exporter);
+    exporter.DataSet = ds.get();
+    const QString target = folder.filePath("primo.xls");
+    exporter.FileName = target.toStdString();
+    {
+        QFile first(target);
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        first.write("da tenere");
+    }
+    FakeServices refuse;
+    refuse.confirm = false;
+    QVERIFY(!ShowExportDialog(exporter, nullptr, folder.path(), &refuse));
+    QCOMPARE(refuse.questions, QStringList{"Il file " + target + " esiste già. Sostituirlo?"});
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("da tenere"));
+    kept.close();
+    FakeServices replace;
+    QVERIFY(ShowExportDialog(exporter, nullptr, folder.path(), &replace));
+    QCOMPARE(replace.questions.size(), 1);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.read(2), QByteArray("\x09\x08", 2));
 }
 
 void ExportWindowsTest::dialogDoesNothingWhenCancelled() {
