@@ -1,6 +1,7 @@
 // Adding the tag's place to a failure.
 #include "report/error_place.h"
 
+#include "report/picture/picture_image.h"
 #include "report/report_errors.h"
 
 namespace quarnel {
@@ -16,7 +17,8 @@ void rethrowAs(const std::exception& e, const std::string& message) {
 
 void rethrowWithPlace(const std::exception& e, const std::string& tagText,
                       const std::string& place) {
-    if (place.empty() || !dynamic_cast<const Error*>(&e)) throw;
+    if (place.empty() || !dynamic_cast<const Error*>(&e) || dynamic_cast<const EReportStopped*>(&e))
+        throw;
     std::string message = e.what();
     bool conversion = dynamic_cast<const ConvertError*>(&e) != nullptr;
     if (conversion && !tagText.empty()) message += " nel tag " + tagText;
@@ -27,6 +29,7 @@ void rethrowWithPlace(const std::exception& e, const std::string& tagText,
     rethrowAs<EIllegalScanUse>(e, message);
     rethrowAs<EIllegalFunctionUse>(e, message);
     rethrowAs<EIllegalIFUse>(e, message);
+    rethrowAs<EInvalidGraphic>(e, message);
     throw Error(message);
 }
 

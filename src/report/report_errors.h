@@ -37,4 +37,11 @@ public:
     using Error::Error;
 };
 
+// The caller stopped the run from one of its events (a cancelled print): no
+// tag is at fault, so the message is passed on as it is.
+class EReportStopped : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace quarnel

@@ -11,6 +11,7 @@
 #include "core/dataset.h"
 #include "core/datetime.h"
 #include "core/error.h"
+#include "report/report_errors.h"
 
 namespace quarnel {
 
@@ -37,7 +38,7 @@ std::string printWithTemplate(Report& report, const std::string& templateFile,
     if (progress) {
         report.OnScanRecord = [&progress, kept = restore.kept, records = 0LL](auto& info) mutable {
             if (kept) kept(info);
-            if (!progress(++records)) throw Error("Stampa annullata.");
+            if (!progress(++records)) throw EReportStopped("Stampa annullata.");
         };
     }
     report.ClearVars();

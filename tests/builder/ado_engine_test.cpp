@@ -205,7 +205,15 @@ TEST_P(ServerEngine, TableAndFieldNamesAndTwoLinkedTables) {
     engine.LoadTableNames();
     const StringList first = engine.TableNames;
     engine.LoadTableNames();
-    EXPECT_EQ(engine.TableNames, first);
+    // Other test processes add and drop tables on the same server meanwhile,
+    // so only this test's own tables are compared between the two calls.
+    const auto own = [&prefix](StringList names) {
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const std::string& n) { return !n.starts_with(prefix); }),
+                    names.end());
+        return names;
+    };
+    EXPECT_EQ(own(engine.TableNames), own(first));
     EXPECT_TRUE(contains(first, prefix + "ordini"));
     EXPECT_TRUE(contains(first, prefix + "vuota"));
     EXPECT_TRUE(std::none_of(first.begin(), first.end(), [](const std::string& n) {

@@ -1,6 +1,7 @@
 // The catalogue on data.db: the schema it creates, the statements S1-S8 and
 // the edge cases of the catalogue store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "catalog_fixture.h"
 #include "core/error.h"
@@ -26,7 +27,12 @@ TEST_F(CatalogTest, MissingCatalogueIsCreatedWithTheSchemaAndIsEmpty) {
                   table.createSql);
     }
     // It holds connection strings with passwords, and so do its write-ahead
-    // log and shared-memory index, which exist while the catalogue is open.
+    // log and shared-memory index, which exist while a program reads it.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(dataDb().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM manager;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::filesystem::path file = dataDb().string() + suffix;
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
@@ -34,6 +40,8 @@ TEST_F(CatalogTest, MissingCatalogueIsCreatedWithTheSchemaAndIsEmpty) {
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
             << file;
     }
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
     EXPECT_TRUE(catalog_.groups().empty());
     EXPECT_FALSE(catalog_.applyGroup("Seleziona o scrivi nuovo gruppo"));
     for (CatalogRowSet* rows : {&catalog_.qfiles(), &catalog_.qquery(), &catalog_.qmodel()}) {

@@ -127,7 +127,7 @@ TEST_F(CliTest, FailuresEndWithTheEngineMessage) {
                           " --dataset 'people=SELECT name FROM customers'",
                       err),
               1);
-    EXPECT_EQ(lastLine(err), "Scan Alias not found: nosuch");
+    EXPECT_EQ(lastLine(err), "Scan Alias not found: nosuch (riga 1, carattere 8)");
     EXPECT_FALSE(fs::exists(dir_ / "o.doc"));
 
     EXPECT_EQ(quarnel("report --template x.rtf", err), 2);
@@ -141,7 +141,9 @@ TEST_F(CliTest, FailuresEndWithTheEngineMessage) {
                       err),
               1);
     ::unsetenv("QUARNEL_MAX_SCAN_RECORDS");
-    EXPECT_EQ(lastLine(err), "The report was stopped: a scan passed the limit of 3 records");
+    EXPECT_EQ(
+        lastLine(err),
+        "The report was stopped: a scan passed the limit of 3 records (riga 1, carattere 30)");
     EXPECT_FALSE(fs::exists(dir_ / "o.doc"));
 }
 
