@@ -29,13 +29,17 @@ function(quarnel_add_bench name)
     target_compile_definitions(${name} PRIVATE QUARNEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# quarnel_add_fuzzer(NAME SOURCES a.cpp LIBS lib... [CORPUS dir...]): a libFuzzer target;
-# the test runs it over its seed corpus plus a fixed number of generated inputs.
+# quarnel_add_fuzzer(NAME SOURCES a.cpp LIBS lib... [CORPUS dir...] [RUNS n]): a libFuzzer
+# target; the test runs it over its seed corpus plus a fixed number of generated
+# inputs (20,000 unless RUNS says fewer, for targets whose every input costs file work).
 if(NOT TARGET fuzz_all)
     add_custom_target(fuzz_all)
 endif()
 function(quarnel_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;CORPUS" ${ARGN})
+    if(NOT ARG_RUNS)
+        set(ARG_RUNS 20000)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -48,6 +52,6 @@ function(quarnel_add_fuzzer name)
     # folder in the build tree, so the seed folders stay as committed.
     set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}_scratch)
     file(MAKE_DIRECTORY ${scratch})
-    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1 -max_len=4096 ${scratch} ${corpus})
+    add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=4096 ${scratch} ${corpus})
     set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()

@@ -3,9 +3,11 @@
 // outside field names) and checks the cursor stays consistent; the first
 // byte chooses instead to read it as command-line arguments.
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,9 +126,30 @@ void runCommandLine(Input& in) {
 // making a fresh one costs more than the operations themselves.
 class SharedStore : public CatalogStore {
 public:
+    // The store opens its file for every use, so it lives in a file of its
+    // own, in memory where the system offers a folder for it (syncs cost nothing).
+    static const std::string& file() {
+        static const std::string path = [] {
+            char shared[] = "/dev/shm/quarnel-catalog-fuzz-XXXXXX";
+            char temporary[] = "/tmp/quarnel-catalog-fuzz-XXXXXX";
+            char* folder = ::mkdtemp(shared);
+            if (folder == nullptr) folder = ::mkdtemp(temporary);
+            if (folder == nullptr) std::abort();
+            return std::string(folder) + "/data.db";
+        }();
+        return path;
+    }
     static SqliteCatalogStore& instance() {
-        static SqliteCatalogStore store(":memory:");
+        static SqliteCatalogStore store(file());
         return store;
+    }
+    static void empty() {
+        instance();
+        sqlite3* db = nullptr;
+        sqlite3_open(file().c_str(), &db);
+        sqlite3_exec(db, "delete from manager; delete from query; delete from printmodel", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
     }
     CatalogResult select(const std::string& sql, const CatalogParams& params) override {
         return instance().select(sql, params);
@@ -154,9 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Catalog catalog;
-    sqlite3_exec(SharedStore::instance().handle(),
-                 "delete from manager; delete from query; delete from printmodel", nullptr, nullptr,
-                 nullptr);
+    SharedStore::empty();
     catalog.open(std::make_unique<SharedStore>());
     for (int steps = 0; steps < 32 && !in.done(); ++steps) {
         try {
