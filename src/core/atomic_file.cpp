@@ -2,6 +2,8 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,23 @@ void forgetUnfinished(int slot) {
     }
 }
 
+// Holds back the signals that end a command for as long as it lives.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, Access access) : target_(std::move(target)) {
@@ -88,10 +107,15 @@ AtomicFile::AtomicFile(std::string target, Access access) : target_(std::move(ta
         throw FileError("Nome del file di destinazione non valido: \"" + target_ + "\"");
     const mode_t mode = modeFor(target_, access);
     std::string pattern = folderOf(target_) + "/." + fileNameOf(target_) + ".XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);  // created 0600
-    if (fd_ < 0) fail("Impossibile creare il file", target_, errno);
-    temp_ = pattern;
-    slot_ = rememberUnfinished(temp_);
+    {
+        // An interrupt between creating the file and listing it would leave it
+        // behind: the signals that remove unfinished files wait meanwhile.
+        const SignalsHeld held;
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);  // created 0600
+        if (fd_ < 0) fail("Impossibile creare il file", target_, errno);
+        temp_ = pattern;
+        slot_ = rememberUnfinished(temp_);
+    }
     if (mode != 0600 && ::fchmod(fd_, mode) != 0) {
         int error = errno;
         closeFile();
