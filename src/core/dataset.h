@@ -115,8 +115,14 @@ public:
     virtual void last() = 0;
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
-    // The exact number of records.
+    // The exact number of records; for a forward-only dataset, the records
+    // read so far (exact once eof()).
     virtual std::int64_t recordCount() const = 0;
+    // A forward-only dataset hands its records over as they come from the
+    // database, keeping none behind: first() once, then only next().
+    // prior(), last() and bookmarks throw; a reader that needs them keeps
+    // its own copy.
+    virtual bool isForwardOnly() const { return false; }
     // 0-based position of the current record; -1 when there is none.
     virtual std::int64_t recordIndex() const = 0;
     virtual Bookmark bookmark() const = 0;
