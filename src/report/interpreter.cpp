@@ -122,11 +122,11 @@ void Interpreter::executeScan(const Record& r) {
     block->Repetitions = 0;
     if (!block->Prepared) prepare(*block);
     fire(events_.before, *block);
-    // A dataset scan starts from the first record, so look there before deciding.
+    // A dataset scan starts from the first record, so look there before
+    // deciding; once only, as a forward-only dataset cannot come back to it.
     if (block->DataSet && !block->HasCondition) scans.first();
     if (!block->NoEof || scans.available(run_.condition)) {
         run_.output += *p.remainder;
-        scans.first();
         block->Finished = false;
         fire(events_.record, *block);
     } else {

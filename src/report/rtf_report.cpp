@@ -9,6 +9,7 @@
 
 #include "report/compiler.h"
 #include "report/error_place.h"
+#include "report/forward_datasets.h"
 #include "report/interpreter.h"
 #include "report/report_errors.h"
 #include "report/run_context.h"
@@ -179,6 +180,8 @@ void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
         throw EBadRtfFormat("Template is not RTF file.");
     run.stream.writeStart(run.reader.position());
     TemplateCompiler(run).compile();
+    // A handler of OnScanBefore may turn a scan over to bookmarks.
+    auto copies = keepBackwardDatasets(run, static_cast<bool>(OnScanBefore));
     // Pass 2.
     ScanEvents events{OnScanBefore, OnScanRecord, OnScanEof};
     try {
