@@ -3,6 +3,9 @@
 #include "report/rtf_report.h"
 #include "core/atomic_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,12 +38,45 @@ Dataset* RunContext::dataset(std::string_view alias) const {
 
 void RunContext::NoteOutputPosition(OutputKind kind) {
     std::int64_t start = positions.empty() ? 0 : positions.back().end;
-    positions.push_back({start, static_cast<std::int64_t>(output.size()), kind});
+    positions.push_back({start, outputSize(), kind});
+}
+
+void RunContext::SpillOutput() {
+    constexpr std::size_t kKeptInMemory = std::size_t{1} << 20;
+    if (output.size() < kKeptInMemory) return;
+    if (!spill) {
+        spill.reset(std::tmpfile());
+        // Without a temporary file the output simply stays in memory.
+        if (!spill) return;
+    }
+    if (std::fwrite(output.data(), 1, output.size(), spill.get()) != output.size())
+        throw EIOError("Cannot write report results to a temporary file");
+    spilledBytes += static_cast<std::int64_t>(output.size());
+    output.clear();
+}
+
+void RunContext::CopyOutput(std::int64_t from, std::int64_t to, std::ostream& out) const {
+    if (from < spilledBytes) {
+        std::fflush(spill.get());
+        std::vector<char> buffer(std::size_t{1} << 20);
+        std::int64_t end = std::min(to, spilledBytes);
+        for (std::int64_t at = from; at < end;) {
+            auto n = static_cast<std::size_t>(
+                std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size())));
+            if (::pread(fileno(spill.get()), buffer.data(), n, at) != static_cast<ssize_t>(n))
+                throw EIOError("Cannot read report results from a temporary file");
+            out.write(buffer.data(), static_cast<std::streamsize>(n));
+            at += static_cast<std::int64_t>(n);
+        }
+        from = end;
+    }
+    if (to > from)
+        out.write(output.data() + (from - spilledBytes), static_cast<std::streamsize>(to - from));
 }
 
 void RunContext::CheckOutputSize() const {
     const std::int64_t limit = report.Limits.maxDocumentBytes;
-    if (static_cast<std::int64_t>(output.size()) > limit)
+    if (outputSize() > limit)
         throw EIOError("The report was stopped: the document passed the limit of " +
                        std::to_string(limit) + " bytes");
 }
@@ -59,7 +95,7 @@ void assemble(const RunContext& run, std::ostream& out) {
     for (const auto& p : run.positions)
         if (isStyleTable(p.kind)) lastStyleTable = &p;
     for (const auto& p : run.positions) {
-        out.write(run.output.data() + from, p.end - from);
+        run.CopyOutput(from, p.end, out);
         from = p.end;
         table.clear();
         switch (p.kind) {

@@ -1,4 +1,5 @@
 // Template execution: entry points, passes, failures and the document's header.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -100,6 +101,32 @@ TEST_F(RunTest, ShowOpensTheDocumentAndStreamsRewind) {
     report.ExecuteToStream({}, stream);
     EXPECT_EQ(stream.tellp(), 0);
     EXPECT_EQ(stream.str().substr(0, doc("x").size() - 4), doc("x").substr(0, doc("x").size() - 4));
+}
+
+// A long scan's output passes through a temporary file; the document and the
+// stream still get every byte in order.
+TEST_F(RunTest, LongScanOutputIsWholeInFileAndStream) {
+    MemoryDataset rows("r", {{"n", FieldKind::Integer}});
+    std::string expected = "<";
+    for (int i = 0; i < 200000; ++i) {
+        rows.beginRow();
+        rows.setInteger(0, i);
+        rows.endRow();
+        expected += "\\lang0 " + std::to_string(i) + "\\par ";
+    }
+    expected += ">";
+    rows.open();
+    std::string out =
+        fill("<" + tag("SCAN(r)") + tag("r.n") + "\\par " + tag("ENDSCAN") + ">", {&rows});
+    ASSERT_GT(out.size(), std::size_t{3} << 20);
+    EXPECT_TRUE(out == expected)
+        << "first difference at "
+        << std::distance(
+               expected.begin(),
+               std::mismatch(expected.begin(), expected.end(), out.begin(), out.end()).first);
+    std::stringstream stream;
+    report.ExecuteToStream({&rows}, stream);
+    EXPECT_TRUE(stream.str() == readFile(report.OutFile));
 }
 
 TEST_F(RunTest, ControlsAreRestoredAfterSuccessAndFailure) {
