@@ -2,6 +2,7 @@
 #include "report/variables.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "core/error.h"
@@ -38,6 +39,14 @@ std::string_view TRwVarList::lineName(std::string_view line) {
 std::string_view TRwVarList::lineValue(std::string_view line) {
     auto eq = line.find('=');
     return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+}
+
+TRwVarList::Line& TRwVarList::settled(Line& line) {
+    if (line.numberPending) {
+        line.text += storeNumber(line.number);
+        line.numberPending = false;
+    }
+    return line;
 }
 
 int TRwVarList::indexOf(std::string_view name) const {
@@ -126,6 +135,25 @@ bool readPlainNumber(std::string_view text, const FormatSettings& fs, double& ou
             return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+namespace {
+
+// A number m / 10^k with m a whole number below 10^15 is written with those
+// digits at most, and that text reads back as the same double.
+bool readsBackExactly(double value) {
+    double magnitude = std::fabs(value);
+    if (magnitude == 0) return !std::signbit(value);
+    double scale = 1;
+    for (int k = 0; k < 16; ++k, scale *= 10) {
+        double scaled = magnitude * scale;
+        if (scaled >= 1e15) return false;
+        double m = std::nearbyint(scaled);
+        if (m >= 1 && m / scale == magnitude) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -261,14 +289,23 @@ void TRwReportVariable::addToFloat(double delta) {
         setAsFloat(AsFloat() + delta);
         return;
     }
-    auto& line = report_->VarList.at(lineIndex("Get variable"));
-    double value = readStoredNumber(TRwVarList::lineValue(line.text), texts().settings) + delta;
-    std::string stored = storeNumber(value);
+    auto& line = report_->VarList.rawAt(lineIndex("Get variable"));
+    double value = (line.numberPending
+                        ? line.number
+                        : readStoredNumber(TRwVarList::lineValue(line.text), texts().settings)) +
+                   delta;
     // Rewritten in place: the line keeps its buffer from record to record.
     line.text.assign(name_);
     line.text += '=';
-    line.text += stored;
     line.kind = VarKind::Number;
+    // The total goes through its stored text at every step (rounded to 15
+    // digits); when that text reads back as the same number, writing it can
+    // wait until the line is read.
+    line.numberPending = readsBackExactly(value);
+    if (line.numberPending)
+        line.number = value;
+    else
+        line.text += storeNumber(value);
 }
 
 long long TRwReportVariable::AsInt64() const {
