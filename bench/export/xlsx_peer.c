@@ -12,7 +12,7 @@
 
 enum kind { TEXT, NUMBER, DATE };
 
-static enum kind kind_of(const char *declared) {
+static enum kind kind_of(const char* declared) {
     if (!declared) return TEXT;
     if (strcasestr(declared, "date")) return DATE;
     if (strcasestr(declared, "int") || strcasestr(declared, "real") ||
@@ -21,25 +21,25 @@ static enum kind kind_of(const char *declared) {
     return TEXT;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: %s DATABASE SQL OUT.xlsx\n", argv[0]);
         return 2;
     }
-    sqlite3 *db = NULL;
-    sqlite3_stmt *query = NULL;
+    sqlite3* db = NULL;
+    sqlite3_stmt* query = NULL;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK ||
         sqlite3_prepare_v2(db, argv[2], -1, &query, NULL) != SQLITE_OK) {
         fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         return 1;
     }
     lxw_workbook_options options = {.constant_memory = LXW_TRUE};
-    lxw_workbook *workbook = workbook_new_opt(argv[3], &options);
+    lxw_workbook* workbook = workbook_new_opt(argv[3], &options);
     if (!workbook) return 1;
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, NULL);
-    lxw_format *bold = workbook_add_format(workbook);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, NULL);
+    lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
-    lxw_format *day = workbook_add_format(workbook);
+    lxw_format* day = workbook_add_format(workbook);
     format_set_num_format(day, "dd/mm/yyyy");
 
     int columns = sqlite3_column_count(query);
@@ -58,12 +58,12 @@ int main(int argc, char **argv) {
                                        NULL);
             } else if (kinds[c] == DATE) {
                 lxw_datetime when = {0};
-                sscanf((const char *)sqlite3_column_text(query, c), "%d-%d-%d", &when.year,
+                sscanf((const char*)sqlite3_column_text(query, c), "%d-%d-%d", &when.year,
                        &when.month, &when.day);
                 worksheet_write_datetime(sheet, row, (lxw_col_t)c, &when, day);
             } else {
                 worksheet_write_string(sheet, row, (lxw_col_t)c,
-                                       (const char *)sqlite3_column_text(query, c), NULL);
+                                       (const char*)sqlite3_column_text(query, c), NULL);
             }
         }
     }

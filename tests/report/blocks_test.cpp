@@ -83,9 +83,8 @@ TEST_F(BlocksTest, TotalRewritesItsLineUnderTheNameAsWritten) {
     report.setFormatSettings(FormatSettings::italian());
     report.AddNumVar("total", 5);
     // Read at each record, the total is its rounded stored text.
-    std::string out =
-        fill(tag("SCAN(q),SUM(q.v,TOTAL)") + tag("total") + ";" + tag("ENDSCAN") + tag("total"),
-             {&ds});
+    std::string out = fill(
+        tag("SCAN(q),SUM(q.v,TOTAL)") + tag("total") + ";" + tag("ENDSCAN") + tag("total"), {&ds});
     EXPECT_EQ(out, "\\lang0 0,1;\\lang0 0,3;\\lang0 1E20;\\lang0 0;\\lang0 0,05;\\lang0 0,05");
     EXPECT_EQ(report.VarList.at(report.VarIndex("total")).text, "TOTAL=0.05");
 }
