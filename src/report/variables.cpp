@@ -141,19 +141,35 @@ bool readPlainNumber(std::string_view text, const FormatSettings& fs, double& ou
 
 namespace {
 
-// A number m / 10^k with m a whole number below 10^15 is written with those
-// digits at most, and that text reads back as the same double.
-bool readsBackExactly(double value) {
+// The number a total's stored text (its 15 significant digits) reads back
+// as, found without writing the text; false when that is not sure.
+bool storedReading(double value, double& reading) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     double magnitude = std::fabs(value);
+    reading = value;
     if (magnitude == 0) return !std::signbit(value);
-    double scale = 1;
-    for (int k = 0; k < 16; ++k, scale *= 10) {
-        double scaled = magnitude * scale;
-        if (scaled >= 1e15) return false;
+    // A short decimal m / 10^k (m below 10^15) is written with those digits
+    // at most, and that text reads back as the same double.
+    for (int k = 0; k < 16; ++k) {
+        double scaled = magnitude * kPowers[k];
+        if (scaled >= 1e15) break;
         double m = std::nearbyint(scaled);
-        if (m >= 1 && m / scale == magnitude) return true;
+        if (m >= 1 && m / kPowers[k] == magnitude) return true;
     }
-    return false;
+    // Otherwise scale to 15 whole digits: the text holds m, the nearest whole
+    // number, when the value stands clearly away from a tie (the product errs
+    // by less than 0.12), and reads back as m / 10^k rounded once.
+    if (!(magnitude >= 1e-7 && magnitude < 1e15)) return false;
+    int k = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+    if (k < 0 || k > 22) return false;
+    double scaled = magnitude * kPowers[k];
+    if (scaled < 1.000001e14 || scaled > 9.99999e14) return false;
+    double m = std::nearbyint(scaled);
+    if (std::fabs(scaled - m) > 0.25) return false;
+    reading = std::copysign(m / kPowers[k], value);
+    return true;
 }
 
 }  // namespace
@@ -299,13 +315,10 @@ void TRwReportVariable::addToFloat(double delta) {
     line.text += '=';
     line.kind = VarKind::Number;
     // The total goes through its stored text at every step (rounded to 15
-    // digits); when that text reads back as the same number, writing it can
-    // wait until the line is read.
-    line.numberPending = readsBackExactly(value);
-    if (line.numberPending)
-        line.number = value;
-    else
-        line.text += storeNumber(value);
+    // digits); when the number that text reads back as is known without it,
+    // writing the text can wait until the line is read.
+    line.numberPending = storedReading(value, line.number);
+    if (!line.numberPending) line.text += storeNumber(value);
 }
 
 long long TRwReportVariable::AsInt64() const {

@@ -27,8 +27,8 @@ public:
     struct Line {
         std::string text;
         VarKind kind = VarKind::Unknown;  // Unknown: the line has no kind object
-        // A total whose stored text reads back as exactly this number, kept
-        // as a number until the line is read: "name=" is in text already.
+        // A total kept as the number its stored text reads back as, until
+        // the line is read: "name=" is in text already.
         bool numberPending = false;
         double number = 0;
     };
