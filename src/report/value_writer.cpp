@@ -260,11 +260,17 @@ Field* ValueWriter::resolveField(const Record& r, Dataset*& dataset) {
     return resolveField(r, run_.stream.value(r), dataset);
 }
 
+Dataset* ValueWriter::datasetOf(const Record& r, const RowContentRef& c) {
+    if (nextDataset_ < datasets_.size() && datasets_[nextDataset_].first == r.start)
+        return datasets_[nextDataset_++].second;
+    auto [at, added] = datasetAt_.emplace(r.start, datasets_.size());
+    if (added) datasets_.emplace_back(r.start, run_.dataset(*c.alias));
+    nextDataset_ = at->second + 1;
+    return datasets_[at->second].second;
+}
+
 Field* ValueWriter::resolveField(const Record& r, const RowContentRef& c, Dataset*& dataset) {
-    auto cached = datasets_.find(r.start);
-    if (cached == datasets_.end())
-        cached = datasets_.emplace(r.start, run_.dataset(*c.alias)).first;
-    dataset = cached->second;
+    dataset = datasetOf(r, c);
     if (!dataset) {
         if (!c.resolved) run_.stream.patchValue(r, -1, true, true);
         return nullptr;
