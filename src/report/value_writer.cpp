@@ -185,8 +185,10 @@ std::string ValueWriter::fieldText(Field& field, const FormatSpec& f) {
             text = field.displayTextIn(run_.settings);  // keeps the column's scale
         else if (isFloatKind(kind))
             text = floatToStr(field.asFloat(), run_.settings);
-        else
-            text = std::string(trimRight(field.asString()));
+        else {
+            text = field.asString();
+            text.resize(trimRight(text).size());
+        }
     }
     if (isNumericFormat(f.F)) return numberFormat(text, f.F, f.P1, f.P2);
     switch (f.F) {
