@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,30 +44,35 @@ void RunContext::NoteOutputPosition(OutputKind kind) {
 
 void RunContext::SpillOutput() {
     constexpr std::size_t kKeptInMemory = std::size_t{1} << 20;
-    if (output.size() < kKeptInMemory) return;
-    if (!spill) {
-        spill.reset(std::tmpfile());
-        // Without a temporary file the output simply stays in memory.
-        if (!spill) return;
+    if (output.size() < kKeptInMemory || spillStopped) return;
+    if (!spill) spill.reset(std::tmpfile());
+    // Without room for a temporary file the output simply stays in memory.
+    spillStopped = !spill;
+    for (std::size_t done = 0; !spillStopped && done < output.size();) {
+        ssize_t n = ::pwrite(fileno(spill.get()), output.data() + done, output.size() - done,
+                             spilledBytes + static_cast<std::int64_t>(done));
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (errno != EINTR)
+            spillStopped = true;
     }
-    if (std::fwrite(output.data(), 1, output.size(), spill.get()) != output.size())
-        throw EIOError("Cannot write report results to a temporary file");
+    if (spillStopped) return;
     spilledBytes += static_cast<std::int64_t>(output.size());
     output.clear();
 }
 
 void RunContext::CopyOutput(std::int64_t from, std::int64_t to, std::ostream& out) const {
     if (from < spilledBytes) {
-        std::fflush(spill.get());
         std::vector<char> buffer(std::size_t{1} << 20);
         std::int64_t end = std::min(to, spilledBytes);
         for (std::int64_t at = from; at < end;) {
-            auto n = static_cast<std::size_t>(
+            auto want = static_cast<std::size_t>(
                 std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size())));
-            if (::pread(fileno(spill.get()), buffer.data(), n, at) != static_cast<ssize_t>(n))
-                throw EIOError("Cannot read report results from a temporary file");
+            ssize_t n = ::pread(fileno(spill.get()), buffer.data(), want, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw EIOError("Cannot read report results from a temporary file");
             out.write(buffer.data(), static_cast<std::streamsize>(n));
-            at += static_cast<std::int64_t>(n);
+            at += n;
         }
         from = end;
     }

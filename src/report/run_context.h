@@ -59,6 +59,7 @@ struct RunContext {
     std::string output;
     std::int64_t spilledBytes = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> spill{nullptr, &std::fclose};
+    bool spillStopped = false;  // the temporary file could not be made or grow
     std::vector<OutputPosition> positions;
     bool condition = false;  // the condition register
     int iifCounter = 0;

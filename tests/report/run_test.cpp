@@ -1,6 +1,9 @@
 // Template execution: entry points, passes, failures and the document's header.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "report/report_errors.h"
@@ -127,6 +130,20 @@ TEST_F(RunTest, LongScanOutputIsWholeInFileAndStream) {
     std::stringstream stream;
     report.ExecuteToStream({&rows}, stream);
     EXPECT_TRUE(stream.str() == readFile(report.OutFile));
+
+    // A temporary file that cannot grow past 1.5 MiB (a full disk): the rest
+    // of the output stays in memory, and nothing is lost.
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 3u << 19;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::stringstream limited;
+    report.ExecuteToStream({&rows}, limited);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(limited.str() == stream.str());
 }
 
 TEST_F(RunTest, ControlsAreRestoredAfterSuccessAndFailure) {
