@@ -124,7 +124,8 @@ private:
 
     void writeText(lxw_col_t col, const std::string& text, lxw_format* format) {
         const std::string* value = &text;
-        if (!utf8Valid(text) || utf8Length(text) > kMaxTextChars) {
+        // A text of no more bytes than the limit has no more characters either.
+        if (!utf8Valid(text) || (text.size() > kMaxTextChars && utf8Length(text) > kMaxTextChars)) {
             // The worksheet refuses invalid UTF-8 and longer texts.
             scratch_.clear();
             std::size_t pos = 0;

@@ -90,8 +90,15 @@ void Evaluator::run(const Record& start, bool effect) {
 void Evaluator::call(const CallPayload& c, const std::string& expression, bool effect) {
     auto n = static_cast<std::size_t>(std::max(0, c.argCount));
     if (n > stack_.size()) throw EIOError("Undefined argument in UDF");
-    std::vector<EvalEntry> args(std::make_move_iterator(stack_.end() - n),
-                                std::make_move_iterator(stack_.end()));
+    // The arguments go to a buffer kept from call to call, so that a call
+    // made at every record allocates nothing.
+    std::vector<EvalEntry> args = std::move(spareArgs_);
+    struct GiveBack {
+        std::vector<EvalEntry>& spare;
+        std::vector<EvalEntry>& args;
+        ~GiveBack() { spare = std::move(args); }
+    } giveBack{spareArgs_, args};
+    args.assign(std::make_move_iterator(stack_.end() - n), std::make_move_iterator(stack_.end()));
     stack_.resize(stack_.size() - n);
     bool builtin = isBuiltinId(c.id);
     Builtin fn = builtin ? builtinOf(c.id) : Builtin::SUM;

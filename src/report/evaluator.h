@@ -36,6 +36,7 @@ private:
     ValueWriter& writer_;
     EvalValues values_;
     std::vector<EvalEntry> stack_;
+    std::vector<EvalEntry> spareArgs_;  // the arguments of the last call, kept for their room
     std::vector<int> takenIifs_;
 };
 

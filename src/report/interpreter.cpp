@@ -1,6 +1,8 @@
 // Pass 2: the dispatch loop.
 #include "report/interpreter.h"
 
+#include <algorithm>
+
 #include "report/huge_pages.h"
 #include "report/report_errors.h"
 #include "report/rtf_report.h"
@@ -24,7 +26,10 @@ void Interpreter::run() {
     CommandStream& stream = run_.stream;
     stream.reset();
     previous_ = current_ = 0;
-    run_.output.reserve(run_.reader.buffer().size() + run_.reader.buffer().size() / 4);
+    // Room for the template and what it grows to, and at least for the part
+    // of a long scan's output kept in memory.
+    run_.output.reserve(std::max<std::size_t>(
+        run_.reader.buffer().size() + run_.reader.buffer().size() / 4, std::size_t{2} << 20));
     adviseHugePages(run_.output.data(), run_.output.capacity());
     Record r;
     while (stream.next(r)) {
@@ -100,6 +105,7 @@ void Interpreter::checkRepetition(TRwScanInfo& block) {
         throw EIllegalScanUse("The report was stopped: a scan passed the limit of " +
                               std::to_string(limit) + " records");
     run_.CheckOutputSize();
+    run_.SpillOutput();
 }
 
 void Interpreter::fire(const std::function<void(TRwScanInfo&)>& event, TRwScanInfo& block) {
@@ -122,11 +128,11 @@ void Interpreter::executeScan(const Record& r) {
     block->Repetitions = 0;
     if (!block->Prepared) prepare(*block);
     fire(events_.before, *block);
-    // A dataset scan starts from the first record, so look there before deciding.
+    // A dataset scan starts from the first record, so look there before
+    // deciding; once only, as a forward-only dataset cannot come back to it.
     if (block->DataSet && !block->HasCondition) scans.first();
     if (!block->NoEof || scans.available(run_.condition)) {
         run_.output += *p.remainder;
-        scans.first();
         block->Finished = false;
         fire(events_.record, *block);
     } else {

@@ -3,12 +3,17 @@
 #include "report/rtf_report.h"
 #include "core/atomic_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "report/compiler.h"
 #include "report/error_place.h"
+#include "report/forward_datasets.h"
 #include "report/interpreter.h"
 #include "report/report_errors.h"
 #include "report/run_context.h"
@@ -34,12 +39,50 @@ Dataset* RunContext::dataset(std::string_view alias) const {
 
 void RunContext::NoteOutputPosition(OutputKind kind) {
     std::int64_t start = positions.empty() ? 0 : positions.back().end;
-    positions.push_back({start, static_cast<std::int64_t>(output.size()), kind});
+    positions.push_back({start, outputSize(), kind});
+}
+
+void RunContext::SpillOutput() {
+    constexpr std::size_t kKeptInMemory = std::size_t{1} << 20;
+    if (output.size() < kKeptInMemory || spillStopped) return;
+    if (!spill) spill.reset(std::tmpfile());
+    // Without room for a temporary file the output simply stays in memory.
+    spillStopped = !spill;
+    for (std::size_t done = 0; !spillStopped && done < output.size();) {
+        ssize_t n = ::pwrite(fileno(spill.get()), output.data() + done, output.size() - done,
+                             spilledBytes + static_cast<std::int64_t>(done));
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (errno != EINTR)
+            spillStopped = true;
+    }
+    if (spillStopped) return;
+    spilledBytes += static_cast<std::int64_t>(output.size());
+    output.clear();
+}
+
+void RunContext::CopyOutput(std::int64_t from, std::int64_t to, std::ostream& out) const {
+    if (from < spilledBytes) {
+        std::vector<char> buffer(std::size_t{1} << 20);
+        std::int64_t end = std::min(to, spilledBytes);
+        for (std::int64_t at = from; at < end;) {
+            auto want = static_cast<std::size_t>(
+                std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size())));
+            ssize_t n = ::pread(fileno(spill.get()), buffer.data(), want, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw EIOError("Cannot read report results from a temporary file");
+            out.write(buffer.data(), static_cast<std::streamsize>(n));
+            at += n;
+        }
+        from = end;
+    }
+    if (to > from)
+        out.write(output.data() + (from - spilledBytes), static_cast<std::streamsize>(to - from));
 }
 
 void RunContext::CheckOutputSize() const {
     const std::int64_t limit = report.Limits.maxDocumentBytes;
-    if (static_cast<std::int64_t>(output.size()) > limit)
+    if (outputSize() > limit)
         throw EIOError("The report was stopped: the document passed the limit of " +
                        std::to_string(limit) + " bytes");
 }
@@ -58,7 +101,7 @@ void assemble(const RunContext& run, std::ostream& out) {
     for (const auto& p : run.positions)
         if (isStyleTable(p.kind)) lastStyleTable = &p;
     for (const auto& p : run.positions) {
-        out.write(run.output.data() + from, p.end - from);
+        run.CopyOutput(from, p.end, out);
         from = p.end;
         table.clear();
         switch (p.kind) {
@@ -179,6 +222,8 @@ void TRwRTF::Run(const std::vector<Dataset*>& datasets, std::ostream* stream) {
         throw EBadRtfFormat("Template is not RTF file.");
     run.stream.writeStart(run.reader.position());
     TemplateCompiler(run).compile();
+    // A handler of OnScanBefore may turn a scan over to bookmarks.
+    auto copies = keepBackwardDatasets(run, static_cast<bool>(OnScanBefore));
     // Pass 2.
     ScanEvents events{OnScanBefore, OnScanRecord, OnScanEof};
     try {

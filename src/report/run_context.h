@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +53,13 @@ struct RunContext {
     TRwScans scans;
     FunctionTable functions;
 
-    std::string output;  // the intermediate output of pass 2
+    // The intermediate output of pass 2: its last part in memory, the rest
+    // moved to an unnamed temporary file as scans repeat, so that memory
+    // stays flat however many records the scans write.
+    std::string output;
+    std::int64_t spilledBytes = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> spill{nullptr, &std::fclose};
+    bool spillStopped = false;  // the temporary file could not be made or grow
     std::vector<OutputPosition> positions;
     bool condition = false;  // the condition register
     int iifCounter = 0;
@@ -60,6 +69,14 @@ struct RunContext {
     // The dataset an alias designates among the run's datasets; nullptr when none.
     Dataset* dataset(std::string_view alias) const;
     void NoteOutputPosition(OutputKind kind);
+    std::int64_t outputSize() const {
+        return spilledBytes + static_cast<std::int64_t>(output.size());
+    }
+    // Moves the output in memory to the temporary file once it is large;
+    // only between records, when nothing points into it.
+    void SpillOutput();
+    // Writes output bytes [from, to) to out.
+    void CopyOutput(std::int64_t from, std::int64_t to, std::ostream& out) const;
     // Throws when the output has grown past the run's limit.
     void CheckOutputSize() const;
 };

@@ -185,8 +185,10 @@ std::string ValueWriter::fieldText(Field& field, const FormatSpec& f) {
             text = field.displayTextIn(run_.settings);  // keeps the column's scale
         else if (isFloatKind(kind))
             text = floatToStr(field.asFloat(), run_.settings);
-        else
-            text = std::string(trimRight(field.asString()));
+        else {
+            text = field.asString();
+            text.resize(trimRight(text).size());
+        }
     }
     if (isNumericFormat(f.F)) return numberFormat(text, f.F, f.P1, f.P2);
     switch (f.F) {
@@ -260,11 +262,17 @@ Field* ValueWriter::resolveField(const Record& r, Dataset*& dataset) {
     return resolveField(r, run_.stream.value(r), dataset);
 }
 
+Dataset* ValueWriter::datasetOf(const Record& r, const RowContentRef& c) {
+    if (nextDataset_ < datasets_.size() && datasets_[nextDataset_].first == r.start)
+        return datasets_[nextDataset_++].second;
+    auto [at, added] = datasetAt_.emplace(r.start, datasets_.size());
+    if (added) datasets_.emplace_back(r.start, run_.dataset(*c.alias));
+    nextDataset_ = at->second + 1;
+    return datasets_[at->second].second;
+}
+
 Field* ValueWriter::resolveField(const Record& r, const RowContentRef& c, Dataset*& dataset) {
-    auto cached = datasets_.find(r.start);
-    if (cached == datasets_.end())
-        cached = datasets_.emplace(r.start, run_.dataset(*c.alias)).first;
-    dataset = cached->second;
+    dataset = datasetOf(r, c);
     if (!dataset) {
         if (!c.resolved) run_.stream.patchValue(r, -1, true, true);
         return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/dataset.h"
@@ -47,7 +48,14 @@ private:
     RunContext& run_;
     DocumentInserts& inserts_;
     EvalValues values_;
-    std::unordered_map<std::size_t, Dataset*> datasets_;  // by field record offset
+    Dataset* datasetOf(const Record& r, const RowContentRef& content);
+
+    // The dataset of each field record, in the order first met, and where
+    // each record's entry is; a scan meets its records in the same order at
+    // every repetition, so the entry after the last one found is tried first.
+    std::vector<std::pair<std::size_t, Dataset*>> datasets_;
+    std::unordered_map<std::size_t, std::size_t> datasetAt_;  // by field record offset
+    std::size_t nextDataset_ = 0;
     // Date patterns written as literals, by pool index; a pattern held in a
     // variable is read each time, as the variable may change.
     std::vector<std::optional<std::string>> literalDateFormats_;

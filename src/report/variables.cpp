@@ -2,6 +2,7 @@
 #include "report/variables.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "core/error.h"
@@ -38,6 +39,14 @@ std::string_view TRwVarList::lineName(std::string_view line) {
 std::string_view TRwVarList::lineValue(std::string_view line) {
     auto eq = line.find('=');
     return eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+}
+
+TRwVarList::Line& TRwVarList::settled(Line& line) {
+    if (line.numberPending) {
+        line.text += storeNumber(line.number);
+        line.numberPending = false;
+    }
+    return line;
 }
 
 int TRwVarList::indexOf(std::string_view name) const {
@@ -126,6 +135,41 @@ bool readPlainNumber(std::string_view text, const FormatSettings& fs, double& ou
             return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+namespace {
+
+// The number a total's stored text (its 15 significant digits) reads back
+// as, found without writing the text; false when that is not sure.
+bool storedReading(double value, double& reading) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double magnitude = std::fabs(value);
+    reading = value;
+    if (magnitude == 0) return !std::signbit(value);
+    // A short decimal m / 10^k (m below 10^15) is written with those digits
+    // at most, and that text reads back as the same double.
+    for (int k = 0; k < 16; ++k) {
+        double scaled = magnitude * kPowers[k];
+        if (scaled >= 1e15) break;
+        double m = std::nearbyint(scaled);
+        if (m >= 1 && m / kPowers[k] == magnitude) return true;
+    }
+    // Otherwise scale to 15 whole digits: the text holds m, the nearest whole
+    // number, when the value stands clearly away from a tie (the product errs
+    // by less than 0.12), and reads back as m / 10^k rounded once.
+    if (!(magnitude >= 1e-7 && magnitude < 1e15)) return false;
+    int k = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+    if (k < 0 || k > 22) return false;
+    double scaled = magnitude * kPowers[k];
+    if (scaled < 1.000001e14 || scaled > 9.99999e14) return false;
+    double m = std::nearbyint(scaled);
+    if (std::fabs(scaled - m) > 0.25) return false;
+    reading = std::copysign(m / kPowers[k], value);
+    return true;
 }
 
 }  // namespace
@@ -261,14 +305,20 @@ void TRwReportVariable::addToFloat(double delta) {
         setAsFloat(AsFloat() + delta);
         return;
     }
-    auto& line = report_->VarList.at(lineIndex("Get variable"));
-    double value = readStoredNumber(TRwVarList::lineValue(line.text), texts().settings) + delta;
-    std::string stored = storeNumber(value);
+    auto& line = report_->VarList.rawAt(lineIndex("Get variable"));
+    double value = (line.numberPending
+                        ? line.number
+                        : readStoredNumber(TRwVarList::lineValue(line.text), texts().settings)) +
+                   delta;
     // Rewritten in place: the line keeps its buffer from record to record.
     line.text.assign(name_);
     line.text += '=';
-    line.text += stored;
     line.kind = VarKind::Number;
+    // The total goes through its stored text at every step (rounded to 15
+    // digits); when the number that text reads back as is known without it,
+    // writing the text can wait until the line is read.
+    line.numberPending = storedReading(value, line.number);
+    if (!line.numberPending) line.text += storeNumber(value);
 }
 
 long long TRwReportVariable::AsInt64() const {

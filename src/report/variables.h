@@ -27,13 +27,19 @@ public:
     struct Line {
         std::string text;
         VarKind kind = VarKind::Unknown;  // Unknown: the line has no kind object
+        // A total kept as the number its stored text reads back as, until
+        // the line is read: "name=" is in text already.
+        bool numberPending = false;
+        double number = 0;
     };
 
     int count() const { return static_cast<int>(lines_.size()); }
     void clear() { lines_.clear(); }
     // Positions count from 1.
-    const Line& at(int position) const { return lines_.at(position - 1); }
-    Line& at(int position) { return lines_.at(position - 1); }
+    const Line& at(int position) const { return settled(lines_.at(position - 1)); }
+    Line& at(int position) { return settled(lines_.at(position - 1)); }
+    // The line as it stands, a pending number not yet written.
+    Line& rawAt(int position) { return lines_.at(position - 1); }
     void add(std::string text, VarKind kind) { lines_.push_back({std::move(text), kind}); }
     void remove(int position) { lines_.erase(lines_.begin() + (position - 1)); }
     // The first line whose name equals name without regard to case; 0 when none.
@@ -49,7 +55,10 @@ public:
     static std::string_view lineValue(std::string_view line);
 
 private:
-    std::vector<Line> lines_;
+    static Line& settled(Line& line);
+
+    // Mutable: reading a line writes its pending number first.
+    mutable std::vector<Line> lines_;
 };
 
 // What a variable's stored text needs from its report.

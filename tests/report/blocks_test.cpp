@@ -82,8 +82,10 @@ TEST_F(BlocksTest, TotalRewritesItsLineUnderTheNameAsWritten) {
     ds.open();
     report.setFormatSettings(FormatSettings::italian());
     report.AddNumVar("total", 5);
-    std::string out = fill(tag("SCAN(q),SUM(q.v,TOTAL)") + tag("ENDSCAN") + tag("total"), {&ds});
-    EXPECT_EQ(out, "\\lang0 0,05");
+    // Read at each record, the total is its rounded stored text.
+    std::string out = fill(
+        tag("SCAN(q),SUM(q.v,TOTAL)") + tag("total") + ";" + tag("ENDSCAN") + tag("total"), {&ds});
+    EXPECT_EQ(out, "\\lang0 0,1;\\lang0 0,3;\\lang0 1E20;\\lang0 0;\\lang0 0,05;\\lang0 0,05");
     EXPECT_EQ(report.VarList.at(report.VarIndex("total")).text, "TOTAL=0.05");
 }
 

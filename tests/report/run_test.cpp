@@ -1,5 +1,9 @@
 // Template execution: entry points, passes, failures and the document's header.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "report/report_errors.h"
@@ -100,6 +104,46 @@ TEST_F(RunTest, ShowOpensTheDocumentAndStreamsRewind) {
     report.ExecuteToStream({}, stream);
     EXPECT_EQ(stream.tellp(), 0);
     EXPECT_EQ(stream.str().substr(0, doc("x").size() - 4), doc("x").substr(0, doc("x").size() - 4));
+}
+
+// A long scan's output passes through a temporary file; the document and the
+// stream still get every byte in order.
+TEST_F(RunTest, LongScanOutputIsWholeInFileAndStream) {
+    MemoryDataset rows("r", {{"n", FieldKind::Integer}});
+    std::string expected = "<";
+    for (int i = 0; i < 200000; ++i) {
+        rows.beginRow();
+        rows.setInteger(0, i);
+        rows.endRow();
+        expected += "\\lang0 " + std::to_string(i) + "\\par ";
+    }
+    expected += ">";
+    rows.open();
+    std::string out =
+        fill("<" + tag("SCAN(r)") + tag("r.n") + "\\par " + tag("ENDSCAN") + ">", {&rows});
+    ASSERT_GT(out.size(), std::size_t{3} << 20);
+    EXPECT_TRUE(out == expected)
+        << "first difference at "
+        << std::distance(
+               expected.begin(),
+               std::mismatch(expected.begin(), expected.end(), out.begin(), out.end()).first);
+    std::stringstream stream;
+    report.ExecuteToStream({&rows}, stream);
+    EXPECT_TRUE(stream.str() == readFile(report.OutFile));
+
+    // A temporary file that cannot grow past 1.5 MiB (a full disk): the rest
+    // of the output stays in memory, and nothing is lost.
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 3u << 19;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::stringstream limited;
+    report.ExecuteToStream({&rows}, limited);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(limited.str() == stream.str());
 }
 
 TEST_F(RunTest, ControlsAreRestoredAfterSuccessAndFailure) {

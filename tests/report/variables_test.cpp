@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <regex>
 
 #include "core/error.h"
@@ -44,6 +45,47 @@ TEST(Variables, StoredFormsAndReadings) {
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "{2024} is not a valid date value");
+    }
+}
+
+// A total goes through its 15-digit stored text at every step, whether or
+// not the engine writes that text out each time.
+TEST(Variables, TotalsAddAsThroughTheirStoredText) {
+    TRwRTF r;
+    r.setFormatSettings(FormatSettings::italian());
+    r.AddNumVar("t", 0);
+    TRwReportVariable total(&r, "t");
+    std::mt19937_64 random(18);
+    std::uniform_real_distribution<double> unit(0, 1);
+    double expected = 0;
+    for (int step = 1; step <= 60000; ++step) {
+        double delta = 0;
+        switch (step % 6) {
+            case 0:  // amounts with cents
+                delta = std::round(unit(random) * 1e6) / 100;
+                break;
+            case 1:  // any double, across twenty decades either way
+                delta = (unit(random) - 0.5) * std::pow(10.0, std::floor(unit(random) * 20) - 8);
+                break;
+            case 2:
+                delta = 0.1;
+                break;
+            case 3:  // whole numbers, negative too
+                delta = std::floor((unit(random) - 0.5) * 1e9);
+                break;
+            case 4:  // a third of a random amount
+                delta = unit(random) * 1e4 / 3;
+                break;
+            default:
+                delta = -expected / 2;
+                break;
+        }
+        total.addToFloat(delta);
+        expected = readStoredNumber(storeNumber(expected + delta), dotFormatSettings());
+        if (step % 101 == 0 || step % 6 == 5) {
+            ASSERT_EQ(r.VarList.at(1).text, "t=" + storeNumber(expected)) << "step " << step;
+            ASSERT_EQ(total.AsFloat(), expected) << "step " << step;
+        }
     }
 }
 
