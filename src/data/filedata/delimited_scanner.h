@@ -37,7 +37,8 @@ private:
 };
 
 // Fixed-width records: one line each, cut at the given widths (a short line
-// gives short or empty fields; spaces around a field are removed).
+// gives short or empty fields; spaces around a field are removed, then the
+// quotes around a quoted text).
 class FixedWidthScanner {
 public:
     FixedWidthScanner(std::string_view data, std::vector<std::size_t> widths);

@@ -5,13 +5,11 @@
 
 #include <iconv.h>
 
-#include <memory>
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace quarnel {
-
-class CodePage;
 
 // The code page a CharacterSet option names: ANSI 1252, OEM 850, UTF-8 65001,
 // or a number; 0 when it is empty or unknown.
@@ -23,7 +21,7 @@ bool utf16ToUtf8(std::string_view bytes, std::string& out);
 
 class TextDecoder {
 public:
-    // 65001: the bytes are UTF-8; 0: code page 1252.
+    // 65001: the bytes are UTF-8; 0: code page 1252; 620: Mazovia (Polish DOS).
     explicit TextDecoder(int codePage);
     ~TextDecoder();
     TextDecoder(const TextDecoder&) = delete;
@@ -33,7 +31,8 @@ public:
 private:
     std::string_view decodeMultiByte(std::string_view bytes, std::string& buffer) const;
 
-    std::unique_ptr<CodePage> page_;
+    bool singleByte_ = false;
+    std::array<char32_t, 128> high_{};  // the characters of bytes 0x80-0xFF
     iconv_t iconv_ = nullptr;
 };
 
