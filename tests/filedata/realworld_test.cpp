@@ -1,8 +1,10 @@
 // Tables written by other programs (tests/testdata/realworld, with their
 // sources and licences in MANIFEST.md there): each reads with the values the
 // writing program shows, as an independent reader shows them (dbfread, xlrd,
-// mdb-export; Paradox and dBase II/7 values decoded by hand from the bytes),
-// or stops with a clear message naming the file and the reason.
+// mdb-export, konwert for Mazovia, LibreOffice for fixed-width text; Paradox
+// and dBase II/7 values decoded by hand from the bytes; Access calculated
+// columns as their expressions give from mdb-export's stored columns), or
+// stops with a clear message naming the file and the reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +87,10 @@ const std::vector<RealTable>& realTables() {
           "Two|2|1970-12-31|True|2|Second memo\n", "Three|3|1980-01-01|NULL|3|Thierd memo\n"}},
         {"dbase", "dbf/infused_polygon.dbf", "SELECT * FROM infused_polygon", {}, "nessun campo"},
         {"dbase", "dbf/pyshp_latin1.dbf", "SELECT * FROM pyshp_latin1", {"2|Ñandú"}},
+        {"dbase",
+         "dbf/infused_mazovia.dbf",
+         "SELECT * FROM infused_mazovia",
+         {"2020-01-04|English", "2020-01-04|Ś╫êëτ⌡ś"}},
         {"dbase",
          "dbf/sjs_d11.dbf",
          "SELECT char10, numeric10_2, date, long, timestamp, double, auto FROM sjs_d11 WHERE "
@@ -274,6 +280,18 @@ const std::vector<RealTable>& realTables() {
          "SELECT ID, substr(LongText, 1, 26) FROM Table1",
          {"1|Lorem ipsum dolor sit amet"}},
         {"access", "mdb/jackcess_linkerTestV2007.accdb", "SELECT * FROM Table1", {"1|foo"}},
+        {"access",
+         "mdb/jackcess_calcFieldTestV2010.accdb",
+         "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, AllNames, WeeklySalary, "
+         "SalaryTest, BoolTest, DecimalTest, round(FloatTest, 3), round(BigNumTest, 2) FROM Table1 "
+         "WHERE ID = 1",
+         {"Wayne, Bruce|12|83333.3333|True|Wayne, Bruce=Wayne, "
+          "Bruce|19230.7692307692|1000000|True|50.325|2583.209|56505085819.42"}},
+        {"access",
+         "mdb/jackcess_calcFieldTestV2010.accdb",
+         "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, WeeklySalary, DecimalTest "
+         "FROM Table1 WHERE ID = 2",
+         {"Simpson, Bart|13|-0.0833|False|-0.0192307692307692|-36.2222"}},
         {"access", "mdb/mdbreader_office-agile-4.4.accdb", "SELECT 1", {}, "è cifrato"},
         {"access",
          "mdb/mdbreader_V2003_with-password.mdb",
@@ -326,6 +344,22 @@ const std::vector<RealTable>& realTables() {
          "text/csvlint_schemaini",
          "SELECT StudyNr, Age, Date, Time FROM [bpfile.txt] LIMIT 1",
          {"05-006|61|2019-11-04 00:00:00|10:21:22"}},
+        {"text",
+         "text/csvlint_schemaini",
+         "SELECT Patient_Name, Patient_ID, Age, Date, Time, Joint, ROM_L FROM [kinesiology#csv] "
+         "LIMIT 2",
+         {"W. Nico|UVA-0001|26|2022-06-08 00:00:00|08:27|Forearm|116.3",
+          "A.T.P. Lodewijk|KUL-0002|52|2022-06-08 00:00:00|08:44|Elbow|118.8"}},
+        {"text",
+         "text",
+         "SELECT column_a, column_b, column_c FROM [csvkit_bad.csv]",
+         {"1|27|NULL", "NULL|I'm too short!|NULL", "0|mixed types.... uh oh|17"}},
+        {"text",
+         "text",
+         "SELECT count(*), substr(min([UCC PAY LAZ KPK  RT   COF BIH DII ENG ACU Rank Team         "
+         "   "
+         "Conf]), 1, 12) FROM [readr_massey-rating#txt]",
+         {"10|  1   1   1 "}},
     };
     return tables;
 }

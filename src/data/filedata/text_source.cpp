@@ -92,9 +92,12 @@ void listTextSource(FolderTables& folder, const FileSourceOptions& options) {
                 std::string converted;
                 const bool utf16 = utf16ToUtf8(mapped.data(), converted);
                 const std::string_view text = utf16 ? std::string_view(converted) : mapped.data();
-                TextTableSettings settings = settingsFor(file, text, options, schema->section(name));
+                TextTableSettings settings =
+                    settingsFor(file, text, options, schema->section(name));
                 if (utf16) settings.codePage = 65001;
-                loadTextTable(db, name, text, settings);
+                loadTextTable(db, name, text, settings, [&](const char* from, const char* to) {
+                    if (!utf16) mapped.release(from, to);
+                });
             },
             jetAlias(name));
     }
