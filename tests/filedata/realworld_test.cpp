@@ -3,7 +3,8 @@
 // writing program shows, as an independent reader shows them (dbfread, xlrd,
 // mdb-export, konwert for Mazovia, LibreOffice for fixed-width text; Paradox
 // and dBase II/7 values decoded by hand from the bytes; Access calculated
-// columns as their expressions give from mdb-export's stored columns), or
+// columns as their expressions give from mdb-export's stored columns, and
+// complex columns from mdb-export's hidden tables), or
 // stops with a clear message naming the file and the reason.
 #include <gtest/gtest.h>
 
@@ -280,6 +281,18 @@ const std::vector<RealTable>& realTables() {
          "SELECT ID, substr(LongText, 1, 26) FROM Table1",
          {"1|Lorem ipsum dolor sit amet"}},
         {"access", "mdb/jackcess_linkerTestV2007.accdb", "SELECT * FROM Table1", {"1|foo"}},
+        {"access",
+         "mdb/jackcess_complexDataTestV2007.accdb",
+         "SELECT id, [multi-value-data], [attach-data], "
+         "[VersionHistory_F5F8918F-0A3F-4DA9-AE71-184EE5012880] FROM Table1 ORDER BY id",
+         {"row1|NULL|NULL|NULL", "row2|value1, value4|test_data.txt, test_data2.txt|row2-memo",
+          "row3|value1, value2, value3, value4|NULL|row3-memo, row3-memo-revised, row3-memo-again",
+          "row4|NULL|test_data2.txt|row4-memo"}},
+        {"access",
+         "mdb/mdbreader_attachments_V2016.accdb",
+         "SELECT * FROM Table1 ORDER BY ID",
+         {"1|0 Attachments|NULL", "2|1 Attachment|attachment1.txt",
+          "3|3 Attachments|attachment1.txt, attachment2.txt, attachment3.txt"}},
         {"access",
          "mdb/jackcess_calcFieldTestV2010.accdb",
          "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, AllNames, WeeklySalary, "

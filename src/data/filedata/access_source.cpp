@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/little_endian.h"
 #include "data/data_error.h"
 #include "data/filedata/access_calculated.h"
+#include "data/filedata/access_complex.h"
 #include "data/filedata/access_password.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
@@ -262,17 +264,23 @@ private:
     std::vector<char> chunk_;
 };
 
-void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t bindSize) {
+void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t bindSize,
+               const ComplexColumns& complexColumns) {
     TableDef table(entry);
     const unsigned count = table.get()->num_cols;
     if (count == 0) return;
     std::vector<LoadColumn> columns;
     std::vector<std::optional<AccessResultType>> calculated;
+    std::vector<std::optional<std::map<long long, std::string>>> complex(count);
     std::vector<unsigned> shortColumns;
     std::vector<unsigned> longColumns;
     for (unsigned i = 0; i < count; ++i) {
         columns.push_back({table.column(i)->name, declaredType(*table.column(i))});
         calculated.push_back(calculatedType(*table.column(i)));
+        if (table.column(i)->col_type == MDB_COMPLEX) {
+            complex[i] = complexColumns.values(*entry, table.column(i)->name);
+            if (complex[i]) columns.back().type = "TEXT";
+        }
         (isLongValue(*table.column(i)) ? longColumns : shortColumns).push_back(i);
     }
 
@@ -299,6 +307,16 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
             if (calculated[i]) {
                 storeCalculated(loader, index, mdb, *calculated[i], rowBytes(mdb, *column),
                                 decoded[i]);
+                continue;
+            }
+            if (complex[i]) {
+                auto found = lengths[i] > 0
+                                 ? complex[i]->find(std::strtoll(buffers[i].data(), nullptr, 10))
+                                 : complex[i]->end();
+                if (found == complex[i]->end())
+                    loader.setNull(index);
+                else
+                    loader.setText(index, found->second);
                 continue;
             }
             if (lengths[i] == 0 && column->col_type != MDB_BOOL) {
@@ -331,10 +349,11 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
 void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize) {
     AccessFile file(path);
     MdbHandle* mdb = file.handle();
+    const ComplexColumns complexColumns(mdb);
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        loadTable(db, mdb, entry, bindSize);
+        loadTable(db, mdb, entry, bindSize, complexColumns);
     }
 }
 
