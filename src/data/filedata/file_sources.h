@@ -16,7 +16,7 @@ namespace quarnel {
 class FolderTables;
 
 // The folder kinds list their tables, each loaded on first use.
-// A folder of .txt, .csv, .tab and .asc files (or one such file), with schema.ini.
+// A folder of .txt, .csv, .tab, .tsv and .asc files (or one such file), with schema.ini.
 void listTextSource(FolderTables& folder, const FileSourceOptions& options);
 // A folder of .dbf files (or one), with their memo files.
 void listDBaseSource(FolderTables& folder, const FileSourceOptions& options);

@@ -1,5 +1,5 @@
-// Text folders: every .txt, .csv, .tab and .asc file is a table named after
-// the file ("vendite.txt"), read as schema.ini and the options say.
+// Text folders: every .txt, .csv, .tab, .tsv and .asc file is a table named
+// after the file ("vendite.txt"), read as schema.ini and the options say.
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,6 +33,11 @@ DateOrder dateOrderOf(std::string_view format) {
     return DateOrder::DayMonthYear;
 }
 
+bool isTabFile(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    return equalsIgnoreCase(extension, ".tab") || equalsIgnoreCase(extension, ".tsv");
+}
+
 TextTableSettings settingsFor(const std::filesystem::path& file, std::string_view text,
                               const FileSourceOptions& options, const SchemaIniSection* section) {
     TextTableSettings settings;
@@ -57,9 +62,7 @@ TextTableSettings settingsFor(const std::filesystem::path& file, std::string_vie
         throw DataError("Il file " + file.filename().string() +
                         " è a larghezza fissa ma schema.ini non ne descrive le colonne.");
     // FMT=Delimited without a character: the separator the first line uses.
-    if (!delimiter)
-        delimiter =
-            equalsIgnoreCase(file.extension().string(), ".tab") ? '\t' : guessDelimiter(text);
+    if (!delimiter) delimiter = isTabFile(file) ? '\t' : guessDelimiter(text);
     settings.delimiter = *delimiter;
     // A decimal comma is guessed only when schema.ini names no decimal symbol.
     settings.rules.commaDecimal = settings.delimiter != ',' && settings.rules.decimal == '.' &&
@@ -79,7 +82,8 @@ std::string jetAlias(const std::string& name) {
 
 void listTextSource(FolderTables& folder, const FileSourceOptions& options) {
     std::filesystem::path path = options.path;
-    std::vector<std::filesystem::path> files = folderFiles(path, {".txt", ".csv", ".tab", ".asc"});
+    std::vector<std::filesystem::path> files =
+        folderFiles(path, {".txt", ".csv", ".tab", ".tsv", ".asc"});
     std::filesystem::path folderPath =
         std::filesystem::is_directory(path) ? path : path.parent_path();
     auto schema = std::make_shared<const SchemaIni>(readSchemaIni(folderPath));
