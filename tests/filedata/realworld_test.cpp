@@ -119,6 +119,10 @@ const std::vector<RealTable>& realTables() {
          {"It was the best of times", " 虽然该指令经过重新发布", "it was the worst of times"},
          nullptr,
          "CharacterSet=54936"},
+        {"dbase",
+         "dbf/tika_testDBF_gb18030.dbf",
+         "SELECT * FROM tika_testDBF_gb18030",
+         {"It was the best of times", " 虽然该指令经过重新发布", "it was the worst of times"}},
         // Excel
         {"xls",
          "xls/xlrd_formula_test_sjmachin.xls",

@@ -26,6 +26,43 @@ int codePageOfCharacterSet(std::string_view characterSet) {
     return number;
 }
 
+namespace {
+
+bool looksLikeGb18030(std::string_view sample) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sample[i]); };
+    std::size_t pairs = 0;
+    std::size_t ideographs = 0;
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) continue;
+        if (lead == 0x80 || lead == 0xFF || i + 1 >= sample.size()) return false;
+        const unsigned char trail = byte(i + 1);
+        if (trail >= 0x30 && trail <= 0x39) {  // four bytes
+            if (i + 3 >= sample.size() || byte(i + 2) < 0x81 || byte(i + 2) == 0xFF ||
+                byte(i + 3) < 0x30 || byte(i + 3) > 0x39)
+                return false;
+            ++pairs, ++ideographs;
+            i += 3;
+            continue;
+        }
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+        ++pairs;
+        if (lead >= 0xA1 && trail >= 0xA1) ++ideographs;
+        ++i;
+    }
+    return pairs > 0 && ideographs * 10 >= pairs * 9;
+}
+
+}  // namespace
+
+int guessCodePage(std::string_view sample) {
+    const bool high = std::any_of(sample.begin(), sample.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!high) return 0;
+    if (utf8Valid(sample)) return 65001;
+    return looksLikeGb18030(sample) ? 54936 : 0;
+}
+
 bool utf16ToUtf8(std::string_view bytes, std::string& out) {
     if (bytes.size() < 2) return false;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };

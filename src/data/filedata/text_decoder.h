@@ -15,6 +15,12 @@ namespace quarnel {
 // or a number; 0 when it is empty or unknown.
 int codePageOfCharacterSet(std::string_view characterSet);
 
+// The code page of texts whose file names none: 65001 when they are UTF-8
+// with characters beyond ASCII, 54936 when they read whole as Chinese
+// GB18030 (nearly every pair of bytes in the range of its ideographs, which
+// a Western text's accented letters before ASCII never are), else 0.
+int guessCodePage(std::string_view sample);
+
 // A text with a UTF-16 byte-order mark as UTF-8 (lone surrogates become
 // U+FFFD); false when the bytes carry no such mark.
 bool utf16ToUtf8(std::string_view bytes, std::string& out);

@@ -158,9 +158,9 @@ char guessDelimiter(std::string_view text) {
 
 std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_view text,
                           const TextTableSettings& settings, const TextReadUpTo& readUpTo) {
-    const int codePage = settings.codePage != 0 ? settings.codePage
-                         : utf8Valid(text)      ? 65001
-                                                : 1252;
+    int codePage = settings.codePage != 0 ? settings.codePage : guessCodePage(text);
+    // Plain ASCII is UTF-8 too, and is then kept as it is.
+    if (codePage == 0) codePage = utf8Valid(text) ? 65001 : 1252;
     TextDecoder decoder(codePage);
     std::vector<TextField> fields;
     std::string buffer;
