@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "data/connection_string.h"
-#include "data/filedata/table_loader.h"
 #include "data/filedata/unreadable_table.h"
 #include "data/quoting.h"
 
@@ -45,9 +44,12 @@ void FolderTables::add(const std::filesystem::path& file, std::string_view name,
 void FolderTables::load(Table& table) {
     table.loaded = true;
     loadFolderTable(db_, table.file, table.name, [&] { table.load(db_); });
-    if (!table.alias.empty())
-        runLoadStatement(db_, "CREATE VIEW " + enclose(table.alias, '"', '"') +
-                                  " AS SELECT * FROM " + enclose(table.name, '"', '"'));
+    // An alias that another table already holds is left out.
+    if (!table.alias.empty()) {
+        const std::string view = "CREATE VIEW " + enclose(table.alias, '"', '"') +
+                                 " AS SELECT * FROM " + enclose(table.name, '"', '"');
+        sqlite3_exec(db_, view.c_str(), nullptr, nullptr, nullptr);
+    }
 }
 
 void FolderTables::loadNamedIn(std::string_view sql) {
