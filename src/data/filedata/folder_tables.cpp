@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/connection_string.h"
+#include "data/filedata/table_loader.h"
 #include "data/filedata/unreadable_table.h"
 #include "data/quoting.h"
 
@@ -43,7 +44,12 @@ void FolderTables::add(const std::filesystem::path& file, std::string_view name,
 
 void FolderTables::load(Table& table) {
     table.loaded = true;
-    loadFolderTable(db_, table.file, table.name, [&] { table.load(db_); });
+    try {
+        loadFolderTable(db_, table.file, table.name, [&] { table.load(db_); });
+    } catch (const LoadInterrupted&) {
+        table.loaded = false;
+        throw;
+    }
     // An alias that another table already holds is left out.
     if (!table.alias.empty()) {
         const std::string view = "CREATE VIEW " + enclose(table.alias, '"', '"') +
