@@ -2,11 +2,15 @@
 // rows, as a table and exporting it to CSV, against the sqlite3 shell
 // importing the text file with .import and writing it out again (it reads no
 // dBase), in the same run. The files are made once in $QUARNEL_BENCH_DIR
-// (default /tmp/quarnel-filedata-bench); the peak resident memory is given
-// next to the file's size.
+// (default /tmp/quarnel-filedata-bench). Memory is given next to the file's
+// size: the peak of the whole benchmark, and how far loading the table took
+// it above the process's memory before the open (the result is then read
+// whole by openQuery, which takes memory of its own).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,20 +140,35 @@ const fs::path& dbaseFile() {
     return file;
 }
 
-void peakMemory(benchmark::State& state, const fs::path& file) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = benchmark::Counter(usage.ru_maxrss / 1024.0);
-    state.counters["file_mb"] = benchmark::Counter(fs::file_size(file) / 1048576.0);
+// The kernel's high-water mark of this process's memory, which each
+// benchmark resets first (the process's maximum would hold the others').
+double memoryMegabytes(const char* which) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(which, 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
-void openAndExport(benchmark::State& state, const std::string& cs, const std::string& sql) {
+void resetPeakMemory() {
+    malloc_trim(0);  // what the benchmark before freed leaves the process
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The table loads when first named: fieldNames() loads it before the query.
+void openAndExport(benchmark::State& state, const std::string& cs, const std::string& table,
+                   const fs::path& file) {
     const fs::path out = benchDir() / "quarnel.csv";
+    resetPeakMemory();
+    const double base = memoryMegabytes("VmRSS:");
+    double loaded = 0;
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         Connection connection(cs);
         connection.open();
-        std::unique_ptr<ResultDataset> rows = connection.openQuery(sql);
+        connection.fieldNames(table);
+        loaded = std::max(loaded, memoryMegabytes("VmHWM:"));
+        std::unique_ptr<ResultDataset> rows = connection.openQuery("SELECT * FROM [" + table + "]");
         TdxDataSetExport exporter;
         applyApplicationSettings(exporter);
         exporter.setExportType(TdxExportType::xtCSV);
@@ -158,6 +177,9 @@ void openAndExport(benchmark::State& state, const std::string& cs, const std::st
     }
     setCpuCounter(state, cpuSeconds(RUSAGE_SELF) - cpuBefore);
     state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["peak_rss_mb"] = benchmark::Counter(memoryMegabytes("VmHWM:"));
+    state.counters["load_mb"] = benchmark::Counter(loaded - base);
+    state.counters["file_mb"] = benchmark::Counter(fs::file_size(file) / 1048576.0);
 }
 
 void BM_OpenTextAndExportCsv(benchmark::State& state) {
@@ -165,16 +187,14 @@ void BM_OpenTextAndExportCsv(benchmark::State& state) {
         state,
         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + benchFile().parent_path().string() +
             ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;",
-        "SELECT * FROM [vendite.csv]");
-    peakMemory(state, benchFile());
+        "vendite.csv", benchFile());
 }
 
 void BM_OpenDBaseAndExportCsv(benchmark::State& state) {
     openAndExport(state,
                   "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
                       dbaseFile().parent_path().string() + ";Extended Properties=DBASE IV;",
-                  "SELECT * FROM vendite");
-    peakMemory(state, dbaseFile());
+                  "vendite", dbaseFile());
 }
 
 void BM_Sqlite3ShellImportExport(benchmark::State& state) {

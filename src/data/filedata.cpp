@@ -6,6 +6,7 @@
 
 #include "data/data_error.h"
 #include "data/filedata/file_sources.h"
+#include "data/filedata/folder_session.h"
 #include "data/session.h"
 #include "data/sqlite_session.h"
 
@@ -13,16 +14,18 @@ namespace quarnel {
 
 namespace {
 
-void loadSource(sqlite3* db, const FileSourceOptions& options) {
+// Folders list their files now and load each table when a statement names
+// it; workbooks and Access files load whole.
+void loadSource(sqlite3* db, const FileSourceOptions& options, FolderTables& folder) {
     switch (options.kind) {
         case FileSourceKind::Text:
-            return loadTextSource(db, options);
+            return listTextSource(folder, options);
         case FileSourceKind::DBase:
-            return loadDBaseSource(db, options);
+            return listDBaseSource(folder, options);
         case FileSourceKind::Excel:
             return loadExcelSource(db, options);
         case FileSourceKind::Paradox:
-            return loadParadoxSource(db, options);
+            return listParadoxSource(folder, options);
         case FileSourceKind::Access:
             return loadAccessSource(db, options);
         case FileSourceKind::Lotus:
@@ -43,9 +46,10 @@ std::shared_ptr<Session> openFileDataSession(const ConnectionString& cs) {
         sqlite3_close_v2(db);
         throw DataError("Memoria insufficiente per caricare i dati da file.");
     }
+    auto folder = std::make_unique<FolderTables>(db);
     try {
         sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-        loadSource(db, options);
+        loadSource(db, options, *folder);
         // The copy in memory is not the file: refuse changes instead of losing them.
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -53,9 +57,11 @@ std::shared_ptr<Session> openFileDataSession(const ConnectionString& cs) {
         throw;
     }
     sqlite3_extended_result_codes(db, 1);
-    return adoptSqliteSession(db, Backend::FileData,
-                              "I dati da file sono di sola lettura: le modifiche non vengono "
-                              "salvate nel file.");
+    std::shared_ptr<Session> session =
+        adoptSqliteSession(db, Backend::FileData,
+                           "I dati da file sono di sola lettura: le modifiche non vengono "
+                           "salvate nel file.");
+    return folderSession(std::move(session), db, std::move(folder));
 }
 
 }  // namespace quarnel

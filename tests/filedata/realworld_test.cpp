@@ -1,8 +1,11 @@
 // Tables written by other programs (tests/testdata/realworld, with their
 // sources and licences in MANIFEST.md there): each reads with the values the
 // writing program shows, as an independent reader shows them (dbfread, xlrd,
-// mdb-export; Paradox and dBase II/7 values decoded by hand from the bytes),
-// or stops with a clear message naming the file and the reason.
+// mdb-export, konwert for Mazovia, LibreOffice for fixed-width text; Paradox
+// and dBase II/7 values decoded by hand from the bytes; Access calculated
+// columns as their expressions give from mdb-export's stored columns, and
+// complex columns from mdb-export's hidden tables), or
+// stops with a clear message naming the file and the reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +89,10 @@ const std::vector<RealTable>& realTables() {
         {"dbase", "dbf/infused_polygon.dbf", "SELECT * FROM infused_polygon", {}, "nessun campo"},
         {"dbase", "dbf/pyshp_latin1.dbf", "SELECT * FROM pyshp_latin1", {"2|Ñandú"}},
         {"dbase",
+         "dbf/infused_mazovia.dbf",
+         "SELECT * FROM infused_mazovia",
+         {"2020-01-04|English", "2020-01-04|Ś╫êëτ⌡ś"}},
+        {"dbase",
          "dbf/sjs_d11.dbf",
          "SELECT char10, numeric10_2, date, long, timestamp, double, auto FROM sjs_d11 WHERE "
          "auto >= 3",
@@ -112,6 +119,10 @@ const std::vector<RealTable>& realTables() {
          {"It was the best of times", " 虽然该指令经过重新发布", "it was the worst of times"},
          nullptr,
          "CharacterSet=54936"},
+        {"dbase",
+         "dbf/tika_testDBF_gb18030.dbf",
+         "SELECT * FROM tika_testDBF_gb18030",
+         {"It was the best of times", " 虽然该指令经过重新发布", "it was the worst of times"}},
         // Excel
         {"xls",
          "xls/xlrd_formula_test_sjmachin.xls",
@@ -233,6 +244,10 @@ const std::vector<RealTable>& realTables() {
          "SELECT * FROM date35",
          {"2018-01-01", "2018-02-01", "2018-01-02"}},
         {"paradox",
+         "paradox/pxdrv_fields/date4.db",
+         "SELECT * FROM date4",
+         {"2018-01-01", "2018-02-01", "2018-01-02"}},
+        {"paradox",
          "paradox/pxdrv_db/DECIMAL.DB",
          "SELECT min(DECIMAL), max(DECIMAL) FROM DECIMAL",
          {"-200|200.36"}},
@@ -270,10 +285,41 @@ const std::vector<RealTable>& realTables() {
          "FROM Table1 WHERE ID = 1",
          {"the quick|3|6.23|2015-06-24 00:00:00|True|red and brown"}},
         {"access",
+         "mdb/tika_testAccess2.accdb",
+         "SELECT ShortTextField, NumberField, CurrencyField, DateField, YesNoField, RichTextMemo "
+         "FROM Table1 ORDER BY ID",
+         {"the quick|3|6.23|2015-06-24 00:00:00|True|<div><strong>fox</strong> jumped</div>",
+          "普林斯顿大学|0|0|NULL|False|NULL"}},
+        {"access", "mdb/tika_testAccess2.accdb", "SELECT * FROM Table2", {"1|2015-06-29 00:00:00"}},
+        {"access",
          "mdb/mdbreader_longtext_V2016.accdb",
          "SELECT ID, substr(LongText, 1, 26) FROM Table1",
          {"1|Lorem ipsum dolor sit amet"}},
         {"access", "mdb/jackcess_linkerTestV2007.accdb", "SELECT * FROM Table1", {"1|foo"}},
+        {"access",
+         "mdb/jackcess_complexDataTestV2007.accdb",
+         "SELECT id, [multi-value-data], [attach-data], "
+         "[VersionHistory_F5F8918F-0A3F-4DA9-AE71-184EE5012880] FROM Table1 ORDER BY id",
+         {"row1|NULL|NULL|NULL", "row2|value1, value4|test_data.txt, test_data2.txt|row2-memo",
+          "row3|value1, value2, value3, value4|NULL|row3-memo, row3-memo-revised, row3-memo-again",
+          "row4|NULL|test_data2.txt|row4-memo"}},
+        {"access",
+         "mdb/mdbreader_attachments_V2016.accdb",
+         "SELECT * FROM Table1 ORDER BY ID",
+         {"1|0 Attachments|NULL", "2|1 Attachment|attachment1.txt",
+          "3|3 Attachments|attachment1.txt, attachment2.txt, attachment3.txt"}},
+        {"access",
+         "mdb/jackcess_calcFieldTestV2010.accdb",
+         "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, AllNames, WeeklySalary, "
+         "SalaryTest, BoolTest, DecimalTest, round(FloatTest, 3), round(BigNumTest, 2) FROM Table1 "
+         "WHERE ID = 1",
+         {"Wayne, Bruce|12|83333.3333|True|Wayne, Bruce=Wayne, "
+          "Bruce|19230.7692307692|1000000|True|50.325|2583.209|56505085819.42"}},
+        {"access",
+         "mdb/jackcess_calcFieldTestV2010.accdb",
+         "SELECT LastFirst, LastFirstLen, MonthlySalary, IsRich, WeeklySalary, DecimalTest "
+         "FROM Table1 WHERE ID = 2",
+         {"Simpson, Bart|13|-0.0833|False|-0.0192307692307692|-36.2222"}},
         {"access", "mdb/mdbreader_office-agile-4.4.accdb", "SELECT 1", {}, "è cifrato"},
         {"access",
          "mdb/mdbreader_V2003_with-password.mdb",
@@ -300,6 +346,14 @@ const std::vector<RealTable>& realTables() {
          {"John|Doe|120 any st.|Anytown, WW|08123"}},
         {"text", "text", "SELECT * FROM [csvkit_test_utf16_big.csv]", {"1|2|3", "4|5|ʤ"}},
         {"text", "text", "SELECT * FROM [csvkit_test_utf8_bom.csv]", {"1|2|3", "4|5|ʤ"}},
+        {"text", "text", "SELECT * FROM [csvkit_dummy.tsv]", {"1|2|3"}},
+        {"text", "text", "SELECT count(*) FROM [readr_epa78_fixedwidth.txt]", {"19"}},
+        {"text",
+         "text",
+         "SELECT * FROM [readr_epa78_fixedwidth.txt] LIMIT 1",
+         {"ALFETTA                              03  81  8    74  7   89  9                ALFETTA  "
+          "  "
+          "          78010053"}},
         {"text", "text", "SELECT * FROM [csvsuite_utf8.csv]", {"1|2|3", "4|5|ʤ"}},
         {"text",
          "text",
@@ -326,6 +380,22 @@ const std::vector<RealTable>& realTables() {
          "text/csvlint_schemaini",
          "SELECT StudyNr, Age, Date, Time FROM [bpfile.txt] LIMIT 1",
          {"05-006|61|2019-11-04 00:00:00|10:21:22"}},
+        {"text",
+         "text/csvlint_schemaini",
+         "SELECT Patient_Name, Patient_ID, Age, Date, Time, Joint, ROM_L FROM [kinesiology#csv] "
+         "LIMIT 2",
+         {"W. Nico|UVA-0001|26|2022-06-08 00:00:00|08:27|Forearm|116.3",
+          "A.T.P. Lodewijk|KUL-0002|52|2022-06-08 00:00:00|08:44|Elbow|118.8"}},
+        {"text",
+         "text",
+         "SELECT column_a, column_b, column_c FROM [csvkit_bad.csv]",
+         {"1|27|NULL", "NULL|I'm too short!|NULL", "0|mixed types.... uh oh|17"}},
+        {"text",
+         "text",
+         "SELECT count(*), substr(min([UCC PAY LAZ KPK  RT   COF BIH DII ENG ACU Rank Team         "
+         "   "
+         "Conf]), 1, 12) FROM [readr_massey-rating#txt]",
+         {"10|  1   1   1 "}},
     };
     return tables;
 }

@@ -55,6 +55,19 @@ TEST_F(TextSourceTest, HeaderQuotesAccentsAndJoinsAcrossFiles) {
               std::vector<std::string>{"riga\nsu due righe|Aosta"});
 }
 
+TEST_F(TextSourceTest, ChineseTextIsRecognisedAndWesternAccentsAreNotTakenForIt) {
+    // "名字,城市 / 张三,北京" in GB18030; "Müller" and "Jürgen" in code page 1252,
+    // whose bytes pair up as GB18030 too, but not as its ideographs.
+    write("cina.csv", "\xC3\xFB\xD7\xD6,\xB3\xC7\xCA\xD0\n\xD5\xC5\xC8\xFD,\xB1\xB1\xBE\xA9\n");
+    write("nomi.csv", "cognome,nome\nM\xFCller,J\xFCrgen\n");
+    Connection connection(textString("YES"));
+    connection.open();
+    EXPECT_EQ(rows(connection, "SELECT 名字, 城市 FROM [cina.csv]"),
+              std::vector<std::string>{"张三|北京"});
+    EXPECT_EQ(rows(connection, "SELECT * FROM [nomi.csv]"),
+              std::vector<std::string>{"Müller|Jürgen"});
+}
+
 TEST_F(TextSourceTest, SchemaIniGivesDelimiterHeaderNamesAndTypes) {
     write("schema.ini",
           "[prezzi.txt]\r\nColNameHeader=False\r\nFormat=Delimited(|)\r\n"

@@ -5,16 +5,22 @@
 #include <mdbtools.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/little_endian.h"
 #include "data/data_error.h"
+#include "data/filedata/access_calculated.h"
+#include "data/filedata/access_complex.h"
 #include "data/filedata/access_password.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
@@ -25,11 +31,20 @@ namespace quarnel {
 
 namespace {
 
+// The result type of a calculated column; nothing for a stored one.
+std::optional<AccessResultType> calculatedType(const MdbColumn& column) {
+    if (!column.props || !mdb_col_get_prop(&column, "Expression")) return std::nullopt;
+    const char* type = mdb_col_get_prop(&column, "ResultType");
+    return static_cast<AccessResultType>(type ? std::atoi(type) : 10);
+}
+
 bool isLongValue(const MdbColumn& column) {
+    if (auto calculated = calculatedType(column)) return *calculated == AccessResultType::Memo;
     return column.col_type == MDB_MEMO || column.col_type == MDB_OLE;
 }
 
 std::string declaredType(const MdbColumn& column) {
+    if (auto calculated = calculatedType(column)) return calculatedDeclaredType(*calculated);
     switch (column.col_type) {
         case MDB_BOOL:
             return "BOOLEAN";
@@ -147,6 +162,72 @@ void storeValue(TableLoader& loader, int index, MdbHandle* mdb, MdbColumn* colum
     }
 }
 
+// The column's bytes in the current row, as the row's page holds them.
+std::string_view rowBytes(MdbHandle* mdb, const MdbColumn& column) {
+    if (column.cur_value_start < 0 || column.cur_value_len <= 0 ||
+        static_cast<std::size_t>(column.cur_value_start) +
+                static_cast<std::size_t>(column.cur_value_len) >
+            sizeof mdb->pg_buf)
+        return {};
+    return {reinterpret_cast<const char*>(mdb->pg_buf) + column.cur_value_start,
+            static_cast<std::size_t>(column.cur_value_len)};
+}
+
+// Access's compressed UCS-2 (or the code page of older files) in UTF-8.
+std::string_view accessText(MdbHandle* mdb, std::string_view raw, std::string& out) {
+    out.resize(raw.size() * 3 + 4);
+    const int length = mdb_unicode2ascii(mdb, raw.data(), raw.size(), out.data(), out.size());
+    return std::string_view(out.data(), static_cast<std::size_t>(std::max(length, 0)));
+}
+
+void storeCalculated(TableLoader& loader, int index, MdbHandle* mdb, AccessResultType type,
+                     std::string_view stored, std::string& text) {
+    std::string_view result;
+    if (!calculatedResult(stored, result)) return loader.setNull(index);
+    const auto bytes = [&](std::size_t size) { return result.size() >= size; };
+    switch (type) {
+        case AccessResultType::Boolean:
+            return loader.setBoolean(index, result[0] != 0);
+        case AccessResultType::Byte:
+            return loader.setInteger(index, static_cast<unsigned char>(result[0]));
+        case AccessResultType::Integer:
+            if (!bytes(2)) break;
+            return loader.setInteger(index,
+                                     static_cast<std::int16_t>(readLittleEndian(result, 0, 2)));
+        case AccessResultType::Long:
+            if (!bytes(4)) break;
+            return loader.setInteger(index,
+                                     static_cast<std::int32_t>(readLittleEndian(result, 0, 4)));
+        case AccessResultType::Money:
+            if (!bytes(8)) break;
+            return loader.setFloat(
+                index,
+                static_cast<double>(static_cast<std::int64_t>(readLittleEndian(result, 0, 8))) /
+                    10000.0);
+        case AccessResultType::Float:
+            if (!bytes(4)) break;
+            return loader.setFloat(
+                index,
+                std::bit_cast<float>(static_cast<std::uint32_t>(readLittleEndian(result, 0, 4))));
+        case AccessResultType::Double:
+            if (!bytes(8)) break;
+            return loader.setFloat(index, readLittleEndianDouble(result, 0));
+        case AccessResultType::DateTime:
+            if (!bytes(8) || !std::isfinite(readLittleEndianDouble(result, 0))) break;
+            return loader.setDateTime(index, DateTime(readLittleEndianDouble(result, 0)),
+                                      FieldKind::DateTime);
+        case AccessResultType::Numeric: {
+            double value = 0;
+            if (!calculatedDecimal(result, value)) break;
+            return loader.setFloat(index, value);
+        }
+        case AccessResultType::Text:
+        case AccessResultType::Memo:
+            return loader.setText(index, accessText(mdb, result, text));
+    }
+    loader.setNull(index);
+}
+
 // Memo texts and OLE objects are read from their own pages in full, in
 // chunks, rather than through libmdb's bound buffer, which would cut them at
 // its size. The buffers live as long as the table, so rows reuse them.
@@ -178,28 +259,28 @@ public:
         return true;
     }
 
-    // A memo's text in UTF-8, from Access's compressed UCS-2 (or the code
-    // page of older files).
-    std::string_view text(const std::string& raw, std::string& out) {
-        out.resize(raw.size() * 3 + 4);
-        const int length = mdb_unicode2ascii(mdb_, raw.data(), raw.size(), out.data(), out.size());
-        return std::string_view(out.data(), static_cast<std::size_t>(std::max(length, 0)));
-    }
-
 private:
     MdbHandle* mdb_;
     std::vector<char> chunk_;
 };
 
-void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t bindSize) {
+void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t bindSize,
+               const ComplexColumns& complexColumns) {
     TableDef table(entry);
     const unsigned count = table.get()->num_cols;
     if (count == 0) return;
     std::vector<LoadColumn> columns;
+    std::vector<std::optional<AccessResultType>> calculated;
+    std::vector<std::optional<std::map<long long, std::string>>> complex(count);
     std::vector<unsigned> shortColumns;
     std::vector<unsigned> longColumns;
     for (unsigned i = 0; i < count; ++i) {
         columns.push_back({table.column(i)->name, declaredType(*table.column(i))});
+        calculated.push_back(calculatedType(*table.column(i)));
+        if (table.column(i)->col_type == MDB_COMPLEX) {
+            complex[i] = complexColumns.values(*entry, table.column(i)->name);
+            if (complex[i]) columns.back().type = "TEXT";
+        }
         (isLongValue(*table.column(i)) ? longColumns : shortColumns).push_back(i);
     }
 
@@ -223,6 +304,21 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
         for (unsigned i : shortColumns) {
             MdbColumn* column = table.column(i);
             const int index = static_cast<int>(i);
+            if (calculated[i]) {
+                storeCalculated(loader, index, mdb, *calculated[i], rowBytes(mdb, *column),
+                                decoded[i]);
+                continue;
+            }
+            if (complex[i]) {
+                auto found = lengths[i] > 0
+                                 ? complex[i]->find(std::strtoll(buffers[i].data(), nullptr, 10))
+                                 : complex[i]->end();
+                if (found == complex[i]->end())
+                    loader.setNull(index);
+                else
+                    loader.setText(index, found->second);
+                continue;
+            }
             if (lengths[i] == 0 && column->col_type != MDB_BOOL) {
                 loader.setNull(index);
                 continue;
@@ -236,10 +332,12 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
             const int index = static_cast<int>(i);
             if (!longValues.read(column, raw[i]))
                 loader.setNull(index);
+            else if (calculated[i])
+                storeCalculated(loader, index, mdb, *calculated[i], raw[i], decoded[i]);
             else if (column->col_type == MDB_OLE)
                 loader.setBytes(index, raw[i].data(), raw[i].size());
             else
-                loader.setText(index, longValues.text(raw[i], decoded[i]));
+                loader.setText(index, accessText(mdb, raw[i], decoded[i]));
         }
         loader.endRow();
     }
@@ -251,10 +349,11 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
 void loadAccessTables(sqlite3* db, const std::string& path, std::size_t bindSize) {
     AccessFile file(path);
     MdbHandle* mdb = file.handle();
+    const ComplexColumns complexColumns(mdb);
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        loadTable(db, mdb, entry, bindSize);
+        loadTable(db, mdb, entry, bindSize, complexColumns);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "data/filedata/dbase_table.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
+#include "data/filedata/folder_tables.h"
 #include "data/filedata/text_decoder.h"
-#include "data/filedata/unreadable_table.h"
 
 namespace quarnel {
 
@@ -41,10 +41,10 @@ int codePageFromCpg(const std::filesystem::path& file) {
 
 }  // namespace
 
-void loadDBaseSource(sqlite3* db, const FileSourceOptions& options) {
+void listDBaseSource(FolderTables& folder, const FileSourceOptions& options) {
     const int characterSet = codePageOfCharacterSet(options.characterSet);
     for (const std::filesystem::path& file : folderFiles(options.path, {".dbf"})) {
-        loadFolderTable(db, file, fileStem(file), [&] {
+        folder.add(file, fileStem(file), [file, characterSet](sqlite3* db) {
             std::ifstream dbf(file, std::ios::binary);
             if (!dbf) throw DataError("Impossibile aprire il file " + file.string());
             std::filesystem::path memoPath = companionFile(file, {".dbt", ".fpt"});

@@ -168,13 +168,8 @@ std::string loadDBaseTable(sqlite3* db, std::string_view tableName, std::istream
     const bool dBase7 = reader.dBase7();
     if (codePage == 0) codePage = reader.codePage();
     // A table that names no code page but whose texts are UTF-8 (as GIS and
-    // scripting tools write them) is read as UTF-8.
-    if (codePage == 0) {
-        const std::string sample = reader.peekRecords(1 << 20);
-        const bool high = std::any_of(sample.begin(), sample.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        if (high && utf8Valid(sample)) codePage = 65001;
-    }
+    // scripting tools write them) or Chinese is read so.
+    if (codePage == 0) codePage = guessCodePage(reader.peekRecords(1 << 20));
     TextDecoder texts(codePage);
     std::string buffer;
     std::vector<std::string> names;

@@ -116,7 +116,11 @@ bool FixedWidthScanner::next(std::vector<TextField>& fields) {
     for (std::size_t width : widths_) {
         std::string_view piece = at < line.size() ? line.substr(at, width) : std::string_view();
         at += width;
-        fields.push_back({trimmedSpaces(piece), false});
+        piece = trimmedSpaces(piece);
+        // Some writers quote the texts of fixed-width files too.
+        const bool quoted = piece.size() >= 2 && piece.front() == '"' && piece.back() == '"';
+        if (quoted) piece = piece.substr(1, piece.size() - 2);
+        fields.push_back({piece, quoted});
     }
     return true;
 }

@@ -23,6 +23,8 @@ public:
     // The next record that holds anything (blank lines are skipped); false at
     // the end. The fields stay valid until the next call.
     bool next(std::vector<TextField>& fields);
+    // Where the next record starts.
+    const char* position() const { return data_.data() + pos_; }
 
 private:
     std::string_view data_;
@@ -37,11 +39,13 @@ private:
 };
 
 // Fixed-width records: one line each, cut at the given widths (a short line
-// gives short or empty fields; spaces around a field are removed).
+// gives short or empty fields; spaces around a field are removed, then the
+// quotes around a quoted text).
 class FixedWidthScanner {
 public:
     FixedWidthScanner(std::string_view data, std::vector<std::size_t> widths);
     bool next(std::vector<TextField>& fields);
+    const char* position() const { return data_.data() + pos_; }
 
 private:
     std::string_view data_;

@@ -13,14 +13,17 @@
 
 namespace quarnel {
 
-// A folder of .txt, .csv, .tab and .asc files (or one such file), with schema.ini.
-void loadTextSource(sqlite3* db, const FileSourceOptions& options);
+class FolderTables;
+
+// The folder kinds list their tables, each loaded on first use.
+// A folder of .txt, .csv, .tab, .tsv and .asc files (or one such file), with schema.ini.
+void listTextSource(FolderTables& folder, const FileSourceOptions& options);
 // A folder of .dbf files (or one), with their memo files.
-void loadDBaseSource(sqlite3* db, const FileSourceOptions& options);
+void listDBaseSource(FolderTables& folder, const FileSourceOptions& options);
 // An .xls workbook: one table per worksheet, named "Sheet$".
 void loadExcelSource(sqlite3* db, const FileSourceOptions& options);
 // A folder of Paradox .db tables (or one), with their .mb blob files.
-void loadParadoxSource(sqlite3* db, const FileSourceOptions& options);
+void listParadoxSource(FolderTables& folder, const FileSourceOptions& options);
 // The user tables of an Access .mdb or .accdb file. bindSize is the buffer
 // libmdb fills with each short value (texts of up to 255 characters, numbers,
 // dates); memo texts and OLE objects are read in full whatever their size.

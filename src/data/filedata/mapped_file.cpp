@@ -38,6 +38,15 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
     ::close(fd);
 }
 
+void MappedFile::release(const char* from, const char* to) {
+    const char* base = static_cast<const char*>(address_);
+    if (!address_ || from < base || to > base + size_ || from >= to) return;
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t start = (static_cast<std::size_t>(from - base) + page - 1) / page * page;
+    const std::size_t end = static_cast<std::size_t>(to - base) / page * page;
+    if (start < end) ::madvise(static_cast<char*>(address_) + start, end - start, MADV_DONTNEED);
+}
+
 MappedFile::~MappedFile() {
     if (address_) ::munmap(address_, size_);
 }

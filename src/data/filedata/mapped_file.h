@@ -16,6 +16,10 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     std::string_view data() const { return {static_cast<const char*>(address_), size_}; }
+    // The pages wholly between two places of data() leave this process's
+    // memory; reading them again brings them back from the file. A long file
+    // read front to back then takes little more memory than one stretch of it.
+    void release(const char* from, const char* to);
 
 private:
     void* address_ = nullptr;

@@ -16,10 +16,10 @@ extern "C" {
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
 #include "data/filedata/folder_files.h"
+#include "data/filedata/folder_tables.h"
 #include "data/filedata/mapped_file.h"
 #include "data/filedata/paradox_values.h"
 #include "data/filedata/table_loader.h"
-#include "data/filedata/unreadable_table.h"
 #include "data/sqlite_result.h"
 
 namespace quarnel {
@@ -226,9 +226,9 @@ void loadParadoxTable(sqlite3* db, const std::filesystem::path& path) {
     loader.finish();
 }
 
-void loadParadoxSource(sqlite3* db, const FileSourceOptions& options) {
+void listParadoxSource(FolderTables& folder, const FileSourceOptions& options) {
     for (const std::filesystem::path& file : folderFiles(options.path, {".db"}))
-        loadFolderTable(db, file, fileStem(file), [&] {
+        folder.add(file, fileStem(file), [file](sqlite3* db) {
             loadInChild(db, file, [&](sqlite3* target) { loadParadoxTable(target, file); });
         });
 }

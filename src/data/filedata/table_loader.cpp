@@ -33,9 +33,11 @@ bool tableExists(sqlite3* db, const std::string& name) {
 
 void runLoadStatement(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         std::string message = error ? error : "errore sconosciuto";
         sqlite3_free(error);
+        if (rc == SQLITE_INTERRUPT) throw LoadInterrupted();
         throw DataError("Caricamento dei dati non riuscito: " + message);
     }
 }
@@ -80,6 +82,7 @@ TableLoader::~TableLoader() {
 }
 
 void TableLoader::check(int rc) {
+    if (rc == SQLITE_INTERRUPT) throw LoadInterrupted();
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
         throw DataError("Caricamento della tabella " + table_ +
                         " non riuscito: " + sqlite3_errmsg(db_));

@@ -11,6 +11,7 @@
 
 #include "core/dataset.h"
 #include "core/datetime.h"
+#include "data/data_error.h"
 
 namespace quarnel {
 
@@ -63,7 +64,15 @@ private:
     bool finished_ = false;
 };
 
-// Runs a statement of the loading; throws DataError with SQLite's message.
+// A load that the session's interrupt stopped: no fault of the file, so the
+// table is left out and loaded again when next named.
+class LoadInterrupted : public DataError {
+public:
+    LoadInterrupted() : DataError("Caricamento dei dati interrotto.") {}
+};
+
+// Runs a statement of the loading; throws DataError with SQLite's message
+// (LoadInterrupted when interrupted).
 void runLoadStatement(sqlite3* db, const std::string& sql);
 
 // A name no table of the database carries yet (case-insensitively): the name

@@ -26,6 +26,43 @@ int codePageOfCharacterSet(std::string_view characterSet) {
     return number;
 }
 
+namespace {
+
+bool looksLikeGb18030(std::string_view sample) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sample[i]); };
+    std::size_t pairs = 0;
+    std::size_t ideographs = 0;
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) continue;
+        if (lead == 0x80 || lead == 0xFF || i + 1 >= sample.size()) return false;
+        const unsigned char trail = byte(i + 1);
+        if (trail >= 0x30 && trail <= 0x39) {  // four bytes
+            if (i + 3 >= sample.size() || byte(i + 2) < 0x81 || byte(i + 2) == 0xFF ||
+                byte(i + 3) < 0x30 || byte(i + 3) > 0x39)
+                return false;
+            ++pairs, ++ideographs;
+            i += 3;
+            continue;
+        }
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+        ++pairs;
+        if (lead >= 0xA1 && trail >= 0xA1) ++ideographs;
+        ++i;
+    }
+    return pairs > 0 && ideographs * 10 >= pairs * 9;
+}
+
+}  // namespace
+
+int guessCodePage(std::string_view sample) {
+    const bool high = std::any_of(sample.begin(), sample.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!high) return 0;
+    if (utf8Valid(sample)) return 65001;
+    return looksLikeGb18030(sample) ? 54936 : 0;
+}
+
 bool utf16ToUtf8(std::string_view bytes, std::string& out) {
     if (bytes.size() < 2) return false;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -75,6 +112,14 @@ const char* multiByteName(int codePage) {
     }
 }
 
+// Mazovia, which iconv does not know, is code page 437 with Polish letters.
+constexpr int kMazovia = 620;
+constexpr std::pair<unsigned char, char32_t> kMazoviaLetters[] = {
+    {0x86, U'ą'}, {0x8D, U'ć'}, {0x8F, U'Ą'}, {0x90, U'Ę'}, {0x91, U'ę'}, {0x92, U'ł'},
+    {0x95, U'Ć'}, {0x98, U'Ś'}, {0x9C, U'Ł'}, {0x9E, U'ś'}, {0xA0, U'Ź'}, {0xA1, U'Ż'},
+    {0xA3, U'Ó'}, {0xA4, U'ń'}, {0xA5, U'Ń'}, {0xA6, U'ź'}, {0xA7, U'ż'},
+};
+
 }  // namespace
 
 TextDecoder::TextDecoder(int codePage) {
@@ -84,7 +129,12 @@ TextDecoder::TextDecoder(int codePage) {
         if (iconv_ != reinterpret_cast<iconv_t>(-1)) return;
         iconv_ = nullptr;
     }
-    page_ = std::make_unique<CodePage>(codePage == 0 ? 1252 : codePage);
+    singleByte_ = true;
+    const CodePage page(codePage == 0 ? 1252 : codePage == kMazovia ? 437 : codePage);
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        high_[byte - 0x80] = page.toUnicode(static_cast<unsigned char>(byte));
+    if (codePage == kMazovia)
+        for (const auto& [byte, letter] : kMazoviaLetters) high_[byte - 0x80] = letter;
 }
 
 TextDecoder::~TextDecoder() {
@@ -93,13 +143,13 @@ TextDecoder::~TextDecoder() {
 
 std::string_view TextDecoder::decode(std::string_view bytes, std::string& buffer) const {
     if (iconv_) return decodeMultiByte(bytes, buffer);
-    if (!page_) return bytes;
+    if (!singleByte_) return bytes;
     buffer.clear();
     for (unsigned char byte : bytes) {
         if (byte < 0x80)
             buffer += static_cast<char>(byte);
         else
-            utf8Append(buffer, page_->toUnicode(byte));
+            utf8Append(buffer, high_[byte - 0x80]);
     }
     return buffer;
 }

@@ -18,6 +18,25 @@ namespace {
 // Texts longer than this make a memo column, as Jet's text columns hold 255.
 constexpr std::size_t kTextColumnLimit = 255;
 
+// How far reading goes between two reports of the text it is done with.
+constexpr std::ptrdiff_t kReadStretch = 4 << 20;
+
+class ReadProgress {
+public:
+    ReadProgress(const TextReadUpTo& readUpTo, const char* start)
+        : readUpTo_(readUpTo), last_(start) {}
+    void passed(const char* at) {
+        if (readUpTo_ && at - last_ >= kReadStretch) {
+            readUpTo_(last_, at);
+            last_ = at;
+        }
+    }
+
+private:
+    const TextReadUpTo& readUpTo_;
+    const char* last_;
+};
+
 class RecordSource {
 public:
     RecordSource(std::string_view text, const TextTableSettings& settings) {
@@ -32,6 +51,7 @@ public:
     bool next(std::vector<TextField>& fields) {
         return fixed_ ? fixed_->next(fields) : delimited_->next(fields);
     }
+    const char* position() const { return fixed_ ? fixed_->position() : delimited_->position(); }
 
 private:
     std::optional<DelimitedScanner> delimited_;
@@ -137,10 +157,10 @@ char guessDelimiter(std::string_view text) {
 }
 
 std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_view text,
-                          const TextTableSettings& settings) {
-    const int codePage = settings.codePage != 0 ? settings.codePage
-                         : utf8Valid(text)      ? 65001
-                                                : 1252;
+                          const TextTableSettings& settings, const TextReadUpTo& readUpTo) {
+    int codePage = settings.codePage != 0 ? settings.codePage : guessCodePage(text);
+    // Plain ASCII is UTF-8 too, and is then kept as it is.
+    if (codePage == 0) codePage = utf8Valid(text) ? 65001 : 1252;
     TextDecoder decoder(codePage);
     std::vector<TextField> fields;
     std::string buffer;
@@ -150,6 +170,7 @@ std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_v
     for (const SchemaIniColumn& given : settings.columns)
         columns.push_back({given.name, given.type});
     RecordSource first(text, settings);
+    ReadProgress firstProgress(readUpTo, text.data());
     bool headerRow = settings.header;
     std::vector<std::string> headerNames;
     while (first.next(fields)) {
@@ -168,6 +189,7 @@ std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_v
                 column.kind =
                     widenKind(column.kind, readTextCell(fields[i].text, settings.rules).kind);
         }
+        firstProgress.passed(first.position());
     }
     if (columns.empty()) columns.resize(1);  // an empty file is a table of one column
 
@@ -190,6 +212,7 @@ std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_v
     TableLoader loader(db, tableName, loadColumns);
     std::vector<std::string> decoded(columns.size());
     RecordSource second(text, settings);
+    ReadProgress secondProgress(readUpTo, text.data());
     bool skipHeader = settings.header;
     while (second.next(fields)) {
         if (skipHeader) {
@@ -202,6 +225,7 @@ std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_v
             storeCell(loader, static_cast<int>(i), columns[i], fields[i], value, settings.rules);
         }
         loader.endRow();
+        secondProgress.passed(second.position());
     }
     loader.finish();
     return loader.tableName();

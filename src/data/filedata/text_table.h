@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,12 @@ struct TextTableSettings {
     int codePage = 0;
 };
 
+// Told, now and then, that the text between two places is no longer needed.
+using TextReadUpTo = std::function<void(const char* from, const char* to)>;
+
 // Returns the name the table got.
 std::string loadTextTable(sqlite3* db, std::string_view tableName, std::string_view text,
-                          const TextTableSettings& settings);
+                          const TextTableSettings& settings, const TextReadUpTo& readUpTo = {});
 
 // The delimiter that occurs most in the first line outside quotes (, ; tab |);
 // a comma when there is none.

@@ -34,6 +34,8 @@ void loadFolderTable(sqlite3* db, const std::filesystem::path& file, std::string
     std::string message;
     try {
         return load();
+    } catch (const LoadInterrupted&) {
+        throw;
     } catch (const DataError& error) {
         message = error.what();
     } catch (const std::bad_alloc&) {

@@ -15,7 +15,8 @@ namespace quarnel {
 void addUnreadableTable(sqlite3* db, std::string_view tableName, const std::string& message);
 
 // Runs the load of one file of a folder; when it fails, the file's table is
-// an unreadable one whose message names the file.
+// an unreadable one whose message names the file (an interrupted load only
+// throws LoadInterrupted).
 void loadFolderTable(sqlite3* db, const std::filesystem::path& file, std::string_view tableName,
                      const std::function<void()>& load);
 
