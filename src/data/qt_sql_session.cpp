@@ -173,6 +173,15 @@ public:
         return dataset;
     }
 
+    std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
+                                        const std::string& datasetName) override {
+        QSqlQuery query = run(sql, params);
+        if (!query.isSelect()) throw NoResultSetError();
+        return openQtSqlCursor(
+            std::move(query), backend_, datasetName, shared_from_this(),
+            [self = shared_from_this()](const QSqlError& error) { return self->errorText(error); });
+    }
+
     void beginTransaction() override {
         QSqlDatabase db = database();
         if (!db.transaction()) throw DataError(errorText(db.lastError()));

@@ -9,8 +9,9 @@ bool TdxDataSetExport::SourceReady() {
     return DataSet && DataSet->isOpen();
 }
 
+// A forward-only result has no way back, nor a place worth going back to.
 void TdxDataSetExport::BeginRead() {
-    hasBookmark_ = !DataSet->eof() || !DataSet->bof();
+    hasBookmark_ = !DataSet->isForwardOnly() && (!DataSet->eof() || !DataSet->bof());
     if (hasBookmark_) bookmark_ = DataSet->bookmark();
     DataSet->disableControls();
 }
@@ -60,6 +61,7 @@ void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
 }
 
 std::int64_t TdxDataSetExport::CountRows() {
+    if (DataSet->isForwardOnly()) return -1;
     DataSet->first();
     return DataSet->recordCount();
 }
