@@ -32,13 +32,14 @@ TerminalProgress::TerminalProgress(std::FILE* stream, bool terminal)
 
 void TerminalProgress::start(const TdxMessagesOptions&, std::int64_t maximum) {
     maximum_ = maximum;
-    started_ = shownAt_ = Clock::now();
+    started_ = Clock::now();
+    shownAt_ = started_ - kRedrawEvery;  // the first count shows at once
     width_ = 0;
 }
 
 bool TerminalProgress::advance(std::int64_t position) {
     // The clock is read once every 1,024 rows: the loop it sits in is hot.
-    if (!terminal_ || (position & 1023) != 0) return true;
+    if (!terminal_ || position == 0 || (position & 1023) != 0) return true;
     Clock::time_point now = Clock::now();
     if (now - shownAt_ < kRedrawEvery) return true;
     shownAt_ = now;
