@@ -78,7 +78,7 @@ int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& setting
 }
 
 void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
-                    std::string& text, CellData& cell) {
+                    std::string& text, CellData& cell, DateTextCache* dates) {
     FieldKind kind = field.kind();
     cell.number = 0.0;
     if (kind == FieldKind::Unknown) {
@@ -98,6 +98,16 @@ void readExportCell(Field& field, const TdxExportSettings& settings, const Forma
     } else if (fieldKindTraits(kind).exportsRawText) {
         text = field.asString();
         cell.kind = CellKind::Text;
+    } else if (dates && isDateKind(kind) && field.value().kind() == ValueKind::DateTime) {
+        // Only values held as dates: a text kept in a date column shows as it is.
+        cell.kind = typedKind(kind);
+        cell.number = field.asDateTime().days;
+        if (const std::string* known = dates->find(cell.number)) {
+            text.assign(*known);
+            return;
+        }
+        text = locale ? field.displayTextIn(*locale) : field.displayText();
+        dates->store(cell.number, text);
     } else {
         text = locale ? field.displayTextIn(*locale) : field.displayText();
         cell.kind = typedKind(kind);

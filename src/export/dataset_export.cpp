@@ -22,9 +22,6 @@ void TdxDataSetExport::EndRead() {
     DataSet->enableControls();
 }
 
-void TdxDataSetExport::GoFirst() {
-    DataSet->first();
-}
 bool TdxDataSetExport::AtEnd() {
     return DataSet->eof();
 }
@@ -54,10 +51,18 @@ void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
     // point, so it keeps the dataset's own texts; the other formats show the
     // run's locale.
     const FormatSettings* locale = ExportType() == TdxExportType::xtExcel ? nullptr : &Locale;
-    for (std::size_t i = 0; i < plan.columns.size(); ++i)
-        readExportCell(DataSet->field(plan.columns[i].source), *this, locale, row.texts[i],
-                       row.cells[i]);
+    if (dateTexts_.size() != plan.columns.size()) dateTexts_.resize(plan.columns.size());
+    for (std::size_t i = 0; i < plan.columns.size(); ++i) {
+        Field& field = DataSet->field(plan.columns[i].source);
+        readExportCell(field, *this, locale, row.texts[i], row.cells[i],
+                       isDateKind(field.kind()) ? &dateTexts_[i] : nullptr);
+    }
     DataSet->next();
+}
+
+void TdxDataSetExport::GoFirst() {
+    dateTexts_.clear();  // the locale or the columns may have changed since the last run
+    DataSet->first();
 }
 
 std::int64_t TdxDataSetExport::CountRows() {
