@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/dataset.h"
@@ -53,10 +54,20 @@ private:
     std::array<Entry, kSize> entries_;
 };
 
-// The cell text and typed value of the field at the dataset's current record;
+// A written column as readExportCell reads it: what depends on the field's
+// kind is decided once per run rather than once per cell.
+struct ExportCellSource {
+    explicit ExportCellSource(Field& source);
+    enum class Reading : std::uint8_t { Unknown, Binary, Boolean, RawText, Date, Display };
+    Field* field;
+    Reading reading;
+    CellKind typed;                        // the typed form of a display text
+    std::unique_ptr<DateTextCache> dates;  // date kinds only
+};
+
+// The cell text and typed value of the column at the dataset's current record;
 // numbers and dates read as under locale, or as the dataset shows them when null.
-// With dates, a cache of the column's date texts.
-void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
-                    std::string& text, CellData& cell, DateTextCache* dates = nullptr);
+void readExportCell(ExportCellSource& source, const TdxExportSettings& settings,
+                    const FormatSettings* locale, std::string& text, CellData& cell);
 
 }  // namespace quarnel

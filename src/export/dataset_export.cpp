@@ -51,17 +51,18 @@ void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
     // point, so it keeps the dataset's own texts; the other formats show the
     // run's locale.
     const FormatSettings* locale = ExportType() == TdxExportType::xtExcel ? nullptr : &Locale;
-    if (dateTexts_.size() != plan.columns.size()) dateTexts_.resize(plan.columns.size());
-    for (std::size_t i = 0; i < plan.columns.size(); ++i) {
-        Field& field = DataSet->field(plan.columns[i].source);
-        readExportCell(field, *this, locale, row.texts[i], row.cells[i],
-                       isDateKind(field.kind()) ? &dateTexts_[i] : nullptr);
+    if (sources_.size() != plan.columns.size()) {
+        sources_.clear();
+        for (const ExportColumn& column : plan.columns)
+            sources_.emplace_back(DataSet->field(column.source));
     }
+    for (std::size_t i = 0; i < plan.columns.size(); ++i)
+        readExportCell(sources_[i], *this, locale, row.texts[i], row.cells[i]);
     DataSet->next();
 }
 
 void TdxDataSetExport::GoFirst() {
-    dateTexts_.clear();  // the locale or the columns may have changed since the last run
+    sources_.clear();  // the dataset, its columns or the locale may have changed since the last run
     DataSet->first();
 }
 

@@ -30,7 +30,7 @@ protected:
 private:
     Dataset::Bookmark bookmark_ = 0;
     bool hasBookmark_ = false;
-    std::vector<DateTextCache> dateTexts_;  // by written column
+    std::vector<ExportCellSource> sources_;  // by written column, for the run under way
 };
 
 }  // namespace quarnel
