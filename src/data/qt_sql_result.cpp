@@ -236,16 +236,25 @@ namespace {
 class QtSqlRowSource : public RowBatchSource {
 public:
     QtSqlRowSource(QSqlQuery query, std::vector<FieldKind> kinds, std::shared_ptr<void> owner,
-                   std::function<std::string(const QSqlError&)> describe)
+                   std::function<std::string(const QSqlError&)> describe,
+                   std::function<void()> cancel)
         : owner_(std::move(owner)),
           query_(std::move(query)),
           kinds_(std::move(kinds)),
-          describe_(std::move(describe)) {}
+          describe_(std::move(describe)),
+          cancel_(std::move(cancel)) {}
+
+    // A result left unread would otherwise be read to its end by the driver
+    // before the connection is free, however many rows the server still has.
+    ~QtSqlRowSource() override {
+        if (!done_ && cancel_) cancel_();
+    }
 
     bool fill(MemoryDataset& batch) override {
         int columns = static_cast<int>(kinds_.size());
         for (int n = 0; n < kBatchRows; ++n) {
             if (!query_.next()) {
+                done_ = true;
                 if (query_.lastError().isValid()) throw DataError(describe_(query_.lastError()));
                 query_.finish();
                 return false;
@@ -265,21 +274,24 @@ private:
     QSqlQuery query_;
     std::vector<FieldKind> kinds_;
     std::function<std::string(const QSqlError&)> describe_;
+    std::function<void()> cancel_;
     std::int64_t rows_ = 0;
+    bool done_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
                                          std::shared_ptr<void> owner,
-                                         std::function<std::string(const QSqlError&)> describe) {
+                                         std::function<std::string(const QSqlError&)> describe,
+                                         std::function<void()> cancel) {
     std::vector<FieldDef> defs = qtResultDefs(query.record(), backend);
     std::vector<FieldKind> kinds;
     for (const FieldDef& def : defs) kinds.push_back(def.kind);
     return std::make_unique<ForwardDataset>(
         name, std::move(defs),
         std::make_unique<QtSqlRowSource>(std::move(query), std::move(kinds), std::move(owner),
-                                         std::move(describe)));
+                                         std::move(describe), std::move(cancel)));
 }
 
 QString catalogTableName(const QSqlDatabase& db, const std::string& table) {

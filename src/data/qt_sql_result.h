@@ -23,10 +23,12 @@ FieldDef qtFieldDef(const QSqlField& field, Backend backend);
 std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
                                                const std::string& name);
 // The executed forward-only query's rows as a forward-only result read in
-// batches; owner keeps the connection open meanwhile, describe words errors.
+// batches; owner keeps the connection open meanwhile, describe words errors,
+// cancel stops the statement when the result is dropped before its end.
 std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
                                          std::shared_ptr<void> owner,
-                                         std::function<std::string(const QSqlError&)> describe);
+                                         std::function<std::string(const QSqlError&)> describe,
+                                         std::function<void()> cancel);
 QVariant toVariant(const Value& value);
 
 inline QString toQString(std::string_view text) {

@@ -87,6 +87,22 @@ TEST(StreamingCli, TwoMillionServerRowsExportInFlatMemory) {
     EXPECT_LT(server.peakKiB, kFlatLimitKiB);
 }
 
+// A run that fails half way through a huge server result stops the query
+// rather than letting the driver read the rest before it lets go.
+TEST(StreamingCli, AFailureHalfWayStopsTheServerResult) {
+    const char* pg = testServer();
+    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+    ScratchDir scratch("quarnel-streaming");
+    const ProcessResult run =
+        runProgram({QUARNEL_CLI, "export", "--format", "xls", "--out",
+                    (scratch.path() / "troppe.xls").string(), "--connection", pg, "--sql",
+                    "SELECT generate_series(1, 1000000000) AS x"},
+                   scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(lastLine(run.err).find("65.535"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch.path() / "troppe.xls"));
+}
+
 // True once the process has the file open.
 bool holdsOpen(pid_t pid, const fs::path& file) {
     std::error_code error;
