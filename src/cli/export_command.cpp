@@ -8,10 +8,12 @@
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
 #include "cli/export_request.h"
+#include "cli/interrupt_watch.h"
 #include "cli/terminal_progress.h"
 #include "cli/usage_error.h"
 #include "core/output_sink.h"
 #include "data/connection.h"
+#include "data/session.h"
 #include "data/sql_parameters.h"
 #include "export/dataset_export.h"
 #include "export/export_error.h"
@@ -73,7 +75,9 @@ int exportQueryResult(const CommonOptions& common, const std::string& connection
     }
     Connection connection(connectionString);
     connection.open();
-    auto result = connection.openQuery(sql, request.parameters);
+    const InterruptibleSession interruptible(*connection.session());
+    // Rows go to the file as they come: memory stays flat at any row count.
+    auto result = connection.openCursor(sql, request.parameters);
     exporter.DataSet = result.get();
     TerminalProgress progress(stderr);
     exporter.Progress = &progress;

@@ -2,7 +2,6 @@
 // command from the table, or the desktop program when no command is given.
 // Exit status: 0 success, 1 failure (the message alone on the last line of
 // standard error), 2 usage error.
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -12,27 +11,13 @@
 #include "cli/commands.h"
 #include "cli/common_options.h"
 #include "cli/desktop.h"
+#include "cli/interrupt_watch.h"
 #include "cli/usage_error.h"
-#include "core/atomic_file.h"
 
 namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-
-// Ctrl-C (or a kill) during a command: no half-written file stays behind, and
-// the exit status says which signal ended the run (130 for Ctrl-C).
-void stopCommand(int signal) {
-    quarnel::removeUnfinishedFiles();
-    std::_Exit(128 + signal);
-}
-
-void stopCommandsOnSignals() {
-    struct sigaction action {};
-    action.sa_handler = stopCommand;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 void printUsage(std::ostream& out) {
     out << "uso: quarnel [--home CARTELLA] [--catalog STRINGA-DI-CONNESSIONE]\n"

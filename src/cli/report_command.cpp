@@ -132,8 +132,14 @@ int runReportCommand(const CommonOptions& common, const std::vector<std::string>
     if (!request.datasets.empty()) {
         connection = std::make_unique<Connection>(common.withPassword(request.connection));
         connection->open();
-        for (const auto& [name, sql] : request.datasets) {
-            results.push_back(connection->openQuery(sql, {}, name));
+        // The last query's rows come as the report reads them (the engine
+        // keeps a copy only where the template goes back). The others are read
+        // whole first: a server connection streams one result at a time.
+        for (std::size_t i = 0; i < request.datasets.size(); ++i) {
+            const auto& [name, sql] = request.datasets[i];
+            results.push_back(i + 1 == request.datasets.size()
+                                  ? connection->openCursor(sql, {}, name)
+                                  : std::unique_ptr<Dataset>(connection->openQuery(sql, {}, name)));
             datasets.push_back(results.back().get());
         }
     }

@@ -244,6 +244,19 @@ void MemoryDataset::reserveRows(std::size_t rows) {
     }
 }
 
+void MemoryDataset::clearRows() {
+    for (auto& column : columns_) {
+        column->tags.clear();
+        column->payload.clear();
+        column->arena.clear();
+    }
+    rowIds_.clear();
+    nextRowId_ = rows_ = 0;
+    current_ = -1;
+    loadingRow_ = false;
+    bof_ = eof_ = true;
+}
+
 void MemoryDataset::open() {
     if (loadingRow_) endRow();
     open_ = true;

@@ -53,6 +53,9 @@ public:
     void setNull(int column);
     void endRow();
     void reserveRows(std::size_t rows);
+    // Drops every row but keeps the storage, for a buffer that is refilled;
+    // the cursor is left on no record.
+    void clearRows();
 
     void open();  // cursor on the first record
     void close();

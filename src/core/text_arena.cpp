@@ -49,6 +49,16 @@ std::uint64_t TextArena::append(std::string_view data) {
     return handle;
 }
 
+void TextArena::clear() {
+    if (blocks_.empty()) return;
+    auto largest = std::max_element(blocks_.begin(), blocks_.end(),
+                                    [](const Block& a, const Block& b) { return a.size < b.size; });
+    Block kept = std::move(*largest);
+    kept.used = 0;
+    blocks_.clear();
+    blocks_.push_back(std::move(kept));
+}
+
 std::string_view TextArena::at(std::uint64_t handle) const {
     const Block& block = blocks_[static_cast<std::size_t>(handle >> 32)];
     const char* p = block.bytes.get() + (handle & 0xFFFFFFFFu);

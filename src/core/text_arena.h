@@ -14,6 +14,9 @@ public:
     // The handle of the stored copy: block index in the high half, offset in the low.
     std::uint64_t append(std::string_view data);
     std::string_view at(std::uint64_t handle) const;
+    // Forgets every stored text but keeps the largest block, so that a
+    // buffer refilled batch after batch stops allocating.
+    void clear();
 
 private:
     struct Block {

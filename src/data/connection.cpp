@@ -73,6 +73,12 @@ std::unique_ptr<ResultDataset> Connection::openQuery(const std::string& sql,
     return session()->openQuery(sql, params, datasetName);
 }
 
+std::unique_ptr<Dataset> Connection::openCursor(const std::string& sql,
+                                                const std::vector<Parameter>& params,
+                                                const std::string& datasetName) {
+    return session()->openCursor(sql, params, datasetName);
+}
+
 void Connection::beginTransaction() {
     session()->beginTransaction();
 }

@@ -50,6 +50,12 @@ public:
                                              const std::vector<Parameter>& params = {},
                                              const std::string& datasetName = "query");
 
+    // Runs a query whose rows are read forward as they come, in batches, and
+    // never kept whole: for exports of any size. Read-only.
+    std::unique_ptr<Dataset> openCursor(const std::string& sql,
+                                        const std::vector<Parameter>& params = {},
+                                        const std::string& datasetName = "query");
+
     void beginTransaction();
     void commit();
     void rollback();

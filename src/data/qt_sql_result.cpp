@@ -11,7 +11,9 @@
 #include <cmath>
 
 #include "core/datetime.h"
+#include "data/data_error.h"
 #include "data/field_kinds.h"
+#include "data/forward_dataset.h"
 #include "data/read_progress.h"
 #include "data/sqlite_result.h"
 
@@ -117,7 +119,7 @@ DateTime fromQDateTime(const QDateTime& when) {
 }
 
 // A boolean column read as a number, a text or MySQL's BIT byte.
-bool storeBoolean(ResultDataset& dataset, int column, const QVariant& v) {
+bool storeBoolean(MemoryDataset& dataset, int column, const QVariant& v) {
     if (v.typeId() == QMetaType::Bool) return dataset.setBoolean(column, v.toBool()), true;
     QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
     if (text.size() == 1 && (text[0] == '\0' || text[0] == '\1'))
@@ -131,7 +133,7 @@ bool storeBoolean(ResultDataset& dataset, int column, const QVariant& v) {
     return false;
 }
 
-void storeVariant(ResultDataset& dataset, int column, const QVariant& v, FieldKind kind) {
+void storeVariant(MemoryDataset& dataset, int column, const QVariant& v, FieldKind kind) {
     if (v.isNull()) return dataset.setNull(column);
     if (kind == FieldKind::Boolean && storeBoolean(dataset, column, v)) return;
     switch (v.typeId()) {
@@ -195,9 +197,9 @@ FieldDef qtFieldDef(const QSqlField& field, Backend backend) {
     return def;
 }
 
-std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
-                                               const std::string& name) {
-    QSqlRecord record = query.record();
+namespace {
+
+std::vector<FieldDef> qtResultDefs(const QSqlRecord& record, Backend backend) {
     std::vector<std::string> names;
     std::vector<FieldDef> defs;
     for (int i = 0; i < record.count(); ++i) {
@@ -206,6 +208,14 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
     }
     names = uniqueFieldNames(std::move(names));
     for (std::size_t i = 0; i < defs.size(); ++i) defs[i].name = names[i];
+    return defs;
+}
+
+}  // namespace
+
+std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
+                                               const std::string& name) {
+    std::vector<FieldDef> defs = qtResultDefs(query.record(), backend);
     auto dataset = std::make_unique<ResultDataset>(name, defs);
     int columns = static_cast<int>(defs.size());
     std::int64_t rows = 0;
@@ -217,6 +227,71 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
     }
     dataset->open();
     return dataset;
+}
+
+namespace {
+
+// A forward-only query read a batch at a time; the driver hands rows over as
+// the server sends them (PostgreSQL's single-row mode), so none pile up.
+class QtSqlRowSource : public RowBatchSource {
+public:
+    QtSqlRowSource(QSqlQuery query, std::vector<FieldKind> kinds, std::shared_ptr<void> owner,
+                   std::function<std::string(const QSqlError&)> describe,
+                   std::function<void()> cancel)
+        : owner_(std::move(owner)),
+          query_(std::move(query)),
+          kinds_(std::move(kinds)),
+          describe_(std::move(describe)),
+          cancel_(std::move(cancel)) {}
+
+    // A result left unread would otherwise be read to its end by the driver
+    // before the connection is free, however many rows the server still has.
+    ~QtSqlRowSource() override {
+        if (!done_ && cancel_) cancel_();
+    }
+
+    bool fill(MemoryDataset& batch) override {
+        int columns = static_cast<int>(kinds_.size());
+        for (int n = 0; n < kBatchRows; ++n) {
+            if (!query_.next()) {
+                done_ = true;
+                if (query_.lastError().isValid()) throw DataError(describe_(query_.lastError()));
+                query_.finish();
+                return false;
+            }
+            batch.beginRow();
+            for (int c = 0; c < columns; ++c) storeVariant(batch, c, query_.value(c), kinds_[c]);
+            batch.endRow();
+            noteRowsRead(++rows_);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kBatchRows = 512;
+
+    std::shared_ptr<void> owner_;  // first, so that it goes last
+    QSqlQuery query_;
+    std::vector<FieldKind> kinds_;
+    std::function<std::string(const QSqlError&)> describe_;
+    std::function<void()> cancel_;
+    std::int64_t rows_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
+                                         std::shared_ptr<void> owner,
+                                         std::function<std::string(const QSqlError&)> describe,
+                                         std::function<void()> cancel) {
+    std::vector<FieldDef> defs = qtResultDefs(query.record(), backend);
+    std::vector<FieldKind> kinds;
+    for (const FieldDef& def : defs) kinds.push_back(def.kind);
+    return std::make_unique<ForwardDataset>(
+        name, std::move(defs),
+        std::make_unique<QtSqlRowSource>(std::move(query), std::move(kinds), std::move(owner),
+                                         std::move(describe), std::move(cancel)));
 }
 
 QString catalogTableName(const QSqlDatabase& db, const std::string& table) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,13 @@ FieldDef qtFieldDef(const QSqlField& field, Backend backend);
 // Reads the executed query's rows whole.
 std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend,
                                                const std::string& name);
+// The executed forward-only query's rows as a forward-only result read in
+// batches; owner keeps the connection open meanwhile, describe words errors,
+// cancel stops the statement when the result is dropped before its end.
+std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
+                                         std::shared_ptr<void> owner,
+                                         std::function<std::string(const QSqlError&)> describe,
+                                         std::function<void()> cancel);
 QVariant toVariant(const Value& value);
 
 inline QString toQString(std::string_view text) {

@@ -109,6 +109,14 @@ public:
         for (auto& [thread, cancel] : cancels_) PQcancel(cancel, error, sizeof error);
     }
 
+    // The cancel request for the calling thread's connection only.
+    void cancelOwnStatement() {
+        std::lock_guard lock(mutex_);
+        auto found = cancels_.find(std::this_thread::get_id());
+        char error[256];
+        if (found != cancels_.end()) PQcancel(found->second, error, sizeof error);
+    }
+
     std::vector<std::string> tableNames(bool systemTables) override {
         QSqlDatabase db = database();
         QStringList names = db.tables(QSql::Tables);
@@ -171,6 +179,17 @@ public:
                                                      : planNamedEdit(db, origins, kinds),
                      *dataset);
         return dataset;
+    }
+
+    std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
+                                        const std::string& datasetName) override {
+        QSqlQuery query = run(sql, params);
+        if (!query.isSelect()) throw NoResultSetError();
+        auto self = shared_from_this();
+        return openQtSqlCursor(
+            std::move(query), backend_, datasetName, self,
+            [self](const QSqlError& error) { return self->errorText(error); },
+            [self] { self->cancelOwnStatement(); });
     }
 
     void beginTransaction() override {

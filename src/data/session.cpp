@@ -5,12 +5,19 @@
 #include "data/filedata.h"
 #include "data/qt_sql_session.h"
 #include "data/quoting.h"
+#include "data/result_dataset.h"
 #include "data/sqlite_session.h"
 
 namespace quarnel {
 
 std::string Session::quoteIdentifier(std::string_view name) const {
     return enclose(name, '"', '"');
+}
+
+std::unique_ptr<Dataset> Session::openCursor(std::string_view sql,
+                                             const std::vector<Parameter>& params,
+                                             const std::string& datasetName) {
+    return openQuery(sql, params, datasetName);
 }
 
 Value Session::toStorage(const Value& value, FieldKind kind) const {

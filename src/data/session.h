@@ -36,6 +36,14 @@ public:
                                                      const std::vector<Parameter>& params,
                                                      const std::string& datasetName) = 0;
 
+    // As openQuery, but the rows come forward-only as the database sends them,
+    // in batches, without being kept (Dataset::isForwardOnly()); read-only.
+    // The session stays busy with the result until it is read or destroyed.
+    // Backends without a streaming read give the whole result.
+    virtual std::unique_ptr<Dataset> openCursor(std::string_view sql,
+                                                const std::vector<Parameter>& params,
+                                                const std::string& datasetName);
+
     // Has the database prepare the statement(s) without running them; throws
     // DataError with what is wrong.
     virtual void check(std::string_view sql) = 0;

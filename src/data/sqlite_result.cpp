@@ -4,6 +4,7 @@
 
 #include "data/connection_string.h"
 #include "data/field_kinds.h"
+#include "data/forward_dataset.h"
 #include "data/iso_datetime.h"
 #include "data/read_progress.h"
 
@@ -54,7 +55,7 @@ CellClass cellClass(FieldKind kind) {
 
 // Stores one cell by its column's class; values that do not fit the kind keep
 // their own form rather than being lost.
-void storeCell(ResultDataset& dataset, sqlite3_stmt* stmt, int source, int column, CellClass cls) {
+void storeCell(MemoryDataset& dataset, sqlite3_stmt* stmt, int source, int column, CellClass cls) {
     int storage = sqlite3_column_type(stmt, source);
     if (storage == SQLITE_NULL) return dataset.setNull(column);
     if (cls == CellClass::Text) {
@@ -129,7 +130,68 @@ std::vector<FieldDef> fieldDefs(sqlite3_stmt* stmt, int first, bool hasRow) {
     return defs;
 }
 
+std::vector<CellClass> cellClasses(const std::vector<FieldDef>& defs) {
+    std::vector<CellClass> classes;
+    for (const FieldDef& def : defs) classes.push_back(cellClass(def.kind));
+    return classes;
+}
+
+// Steps the statement a batch at a time, holding the session's lock only
+// while it reads; the first row was stepped to when the kinds were decided.
+class SqliteRowSource : public RowBatchSource {
+public:
+    SqliteRowSource(SqliteStatement statement, std::vector<CellClass> classes, bool hasRow,
+                    std::shared_ptr<void> owner, std::recursive_mutex& mutex)
+        : owner_(std::move(owner)),
+          mutex_(mutex),
+          statement_(std::move(statement)),
+          classes_(std::move(classes)),
+          hasRow_(hasRow) {}
+
+    bool fill(MemoryDataset& batch) override {
+        std::lock_guard lock(mutex_);
+        sqlite3_stmt* stmt = statement_.get();
+        int columns = static_cast<int>(classes_.size());
+        for (int n = 0; hasRow_ && n < kBatchRows; ++n) {
+            batch.beginRow();
+            for (int c = 0; c < columns; ++c) storeCell(batch, stmt, c, c, classes_[c]);
+            batch.endRow();
+            noteRowsRead(++rows_);
+            hasRow_ = statement_.step();
+        }
+        if (!hasRow_) statement_ = SqliteStatement();  // done: finalized under the lock
+        return hasRow_;
+    }
+
+    ~SqliteRowSource() override {
+        std::lock_guard lock(mutex_);
+        statement_ = SqliteStatement();
+    }
+
+private:
+    static constexpr int kBatchRows = 512;
+
+    std::shared_ptr<void> owner_;  // first, so that it goes last
+    std::recursive_mutex& mutex_;
+    SqliteStatement statement_;
+    std::vector<CellClass> classes_;
+    bool hasRow_;
+    std::int64_t rows_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<Dataset> openSqliteCursor(SqliteStatement statement, const std::string& name,
+                                          std::shared_ptr<void> owner,
+                                          std::recursive_mutex& mutex) {
+    bool hasRow = statement.step();
+    std::vector<FieldDef> defs = fieldDefs(statement.get(), 0, hasRow);
+    std::vector<CellClass> classes = cellClasses(defs);
+    return std::make_unique<ForwardDataset>(
+        name, std::move(defs),
+        std::make_unique<SqliteRowSource>(std::move(statement), std::move(classes), hasRow,
+                                          std::move(owner), mutex));
+}
 
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names) {
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct SqliteReadResult {
 // injected rowid) is collected into hiddenKeys instead of becoming a field.
 SqliteReadResult readSqliteResult(SqliteStatement& statement, const std::string& name,
                                   bool hideFirstColumn);
+
+// The statement's rows as a forward-only result read in batches, each batch
+// under mutex (the session's); owner keeps the database open meanwhile.
+std::unique_ptr<Dataset> openSqliteCursor(SqliteStatement statement, const std::string& name,
+                                          std::shared_ptr<void> owner, std::recursive_mutex& mutex);
 
 // Field names made unique the way the platform did: "id", "id_1", "id_2".
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names);

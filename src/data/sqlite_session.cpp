@@ -95,27 +95,18 @@ public:
                                              const std::string& datasetName) override {
         std::lock_guard lock(mutex_);
         std::string text = positional(sql);
-        std::string_view rest = text;
-        SqliteStatement last;
         std::string_view lastText;
-        // Earlier statements run; the last one gives the rows.
-        while (!isBlankSql(rest)) {
-            std::string_view start = rest.substr(skipBlankSql(rest));
-            SqliteStatement stmt(db(), rest, &rest);
-            if (!stmt) break;
-            stmt.bind(params);
-            if (!isBlankSql(rest)) {
-                stmt.run();
-                continue;
-            }
-            lastText = start.substr(0, start.size() - rest.size());
-            last = std::move(stmt);
-        }
-        if (!last || last.columnCount() == 0) {
-            if (last) last.run();
-            throw NoResultSetError();
-        }
+        SqliteStatement last = runToLast(text, params, lastText);
         return readResult(last, lastText, params, datasetName);
+    }
+
+    std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
+                                        const std::string& datasetName) override {
+        std::lock_guard lock(mutex_);
+        std::string text = positional(sql);
+        std::string_view lastText;
+        SqliteStatement last = runToLast(text, params, lastText);
+        return openSqliteCursor(std::move(last), datasetName, shared_from_this(), mutex_);
     }
 
     void beginTransaction() override { execute("BEGIN IMMEDIATE", {}); }
@@ -156,6 +147,31 @@ private:
         }
         return replaceSqlParameters(
             sql, refs, names, [](std::size_t index) { return "?" + std::to_string(index + 1); });
+    }
+
+    // Runs the statements before the last one and returns the last, bound and
+    // not yet stepped; NoResultSetError (after running it) when it has no rows.
+    SqliteStatement runToLast(std::string_view text, const std::vector<Parameter>& params,
+                              std::string_view& lastText) {
+        std::string_view rest = text;
+        SqliteStatement last;
+        while (!isBlankSql(rest)) {
+            std::string_view start = rest.substr(skipBlankSql(rest));
+            SqliteStatement stmt(db(), rest, &rest);
+            if (!stmt) break;
+            stmt.bind(params);
+            if (!isBlankSql(rest)) {
+                stmt.run();
+                continue;
+            }
+            lastText = start.substr(0, start.size() - rest.size());
+            last = std::move(stmt);
+        }
+        if (!last || last.columnCount() == 0) {
+            if (last) last.run();
+            throw NoResultSetError();
+        }
+        return last;
     }
 
     std::unique_ptr<ResultDataset> readResult(SqliteStatement& stmt, std::string_view text,

@@ -77,30 +77,60 @@ int exportColumnWidth(FieldKind kind, int size, const TdxExportSettings& setting
     return 0;
 }
 
-void readExportCell(Field& field, const TdxExportSettings& settings, const FormatSettings* locale,
-                    std::string& text, CellData& cell) {
-    FieldKind kind = field.kind();
+namespace {
+
+ExportCellSource::Reading readingOf(FieldKind kind) {
+    using Reading = ExportCellSource::Reading;
+    if (kind == FieldKind::Unknown) return Reading::Unknown;
+    if (isExportBinaryKind(kind)) return Reading::Binary;
+    if (kind == FieldKind::Boolean) return Reading::Boolean;
+    if (fieldKindTraits(kind).exportsRawText) return Reading::RawText;
+    return isDateKind(kind) ? Reading::Date : Reading::Display;
+}
+
+}  // namespace
+
+ExportCellSource::ExportCellSource(Field& source)
+    : field(&source),
+      reading(readingOf(source.kind())),
+      typed(typedKind(source.kind())),
+      dates(reading == Reading::Date ? std::make_unique<DateTextCache>() : nullptr) {}
+
+void readExportCell(ExportCellSource& source, const TdxExportSettings& settings,
+                    const FormatSettings* locale, std::string& text, CellData& cell) {
+    using Reading = ExportCellSource::Reading;
+    Field& field = *source.field;
     cell.number = 0.0;
-    if (kind == FieldKind::Unknown) {
+    if (source.reading == Reading::Unknown) {
         text.assign(kUnknownText);
         cell.kind = CellKind::Text;
-    } else if (isExportBinaryKind(kind)) {
+    } else if (source.reading == Reading::Binary) {
         text.assign(kBinaryText);
         cell.kind = CellKind::Binary;
     } else if (field.isNull()) {
         text.assign(kNullText);
         cell.kind = CellKind::Null;
-    } else if (kind == FieldKind::Boolean) {
+    } else if (source.reading == Reading::Boolean) {
         bool flag = field.asBoolean();
         text.assign(flag ? settings.Messages.TrueText : settings.Messages.FalseText);
         cell.kind = CellKind::Boolean;
         cell.number = flag ? 1.0 : 0.0;
-    } else if (fieldKindTraits(kind).exportsRawText) {
+    } else if (source.reading == Reading::RawText) {
         text = field.asString();
         cell.kind = CellKind::Text;
+    } else if (source.reading == Reading::Date && field.value().kind() == ValueKind::DateTime) {
+        // Only values held as dates: a text kept in a date column shows as it is.
+        cell.kind = source.typed;
+        cell.number = field.asDateTime().days;
+        if (const std::string* known = source.dates->find(cell.number)) {
+            text.assign(*known);
+            return;
+        }
+        text = locale ? field.displayTextIn(*locale) : field.displayText();
+        source.dates->store(cell.number, text);
     } else {
         text = locale ? field.displayTextIn(*locale) : field.displayText();
-        cell.kind = typedKind(kind);
+        cell.kind = source.typed;
         if (cell.kind == CellKind::Number)
             cell.number = field.asFloat();
         else if (cell.kind != CellKind::Text)

@@ -11,6 +11,7 @@
 #include "export/document_writer.h"
 #include "export/export_error.h"
 #include "export/file_names.h"
+#include "export/row_spool.h"
 
 namespace quarnel {
 namespace {
@@ -50,6 +51,13 @@ bool writesCreationDate(TdxExportType type) {
         default:
             return true;
     }
+}
+
+// The formats that write the record count, or a width taken from it, before
+// the first record.
+bool needsRecordCount(TdxExportType type, const ExportPlan& plan) {
+    if (type == TdxExportType::xtDIF) return true;
+    return plan.rowNumbers && (type == TdxExportType::xtTXT || type == TdxExportType::xtClipboard);
 }
 
 }  // namespace
@@ -193,22 +201,45 @@ ExportPlan TdxCustomExport::makePlan(std::int64_t recordCount) {
         plan.columns.push_back(std::move(column));
     }
     plan.rowNumbers = Options.contains(TdxExportOptions::xoRowNumbers);
-    if (plan.rowNumbers) {
-        std::string widest;
-        rowNumberText(rowNumberFormat_, recordCount, widest);
-        plan.rowNumberWidth = textWidth(widest);
-    }
+    setRecordCount(plan, recordCount);
     if (Options.contains(TdxExportOptions::xoShowExportDate) && writesCreationDate(exportType_))
         plan.createdLine = Messages.CreatedText + " " + dateTimeToStr(Clock(), Locale);
     return plan;
 }
 
-void TdxCustomExport::writeRows(DocumentWriter& writer, const ExportPlan& plan) {
+void TdxCustomExport::setRecordCount(ExportPlan& plan, std::int64_t recordCount) const {
+    plan.recordCount = recordCount;
+    if (!plan.rowNumbers || recordCount < 0) return;
+    std::string widest;
+    rowNumberText(rowNumberFormat_, recordCount, widest);
+    plan.rowNumberWidth = textWidth(widest);
+}
+
+bool TdxCustomExport::readSourceRow(const ExportPlan& plan, ExportRow& row) {
+    while (!AtEnd()) {
+        ReadRow(plan, row);
+        if (RowSelected()) return true;
+    }
+    return false;
+}
+
+void TdxCustomExport::writeRows(DocumentWriter& writer, ExportPlan& plan) {
     ProgressScope progress(Options.contains(TdxExportOptions::xoShowProgress) ? Progress : nullptr,
                            Messages, plan.recordCount);
     ExportRow row;
     row.texts.resize(plan.columns.size());
     row.cells.resize(plan.columns.size());
+    // A source that reads forward only tells its count at the end: a format
+    // that needs it first gets the rows from a temporary file.
+    std::unique_ptr<RowSpool> spool;
+    if (plan.recordCount < 0 && needsRecordCount(exportType_, plan)) {
+        spool = std::make_unique<RowSpool>(TempDir);
+        while (readSourceRow(plan, row)) {
+            progress.advance(spool->rows());
+            spool->add(row);
+        }
+        setRecordCount(plan, spool->rows());
+    }
     writer.begin(plan);
     if (Options.contains(TdxExportOptions::xoShowHeader)) {
         for (std::size_t i = 0; i < plan.columns.size(); ++i)
@@ -217,10 +248,8 @@ void TdxCustomExport::writeRows(DocumentWriter& writer, const ExportPlan& plan) 
     }
     bool truncate = Options.contains(TdxExportOptions::xoTruncate);
     std::int64_t written = 0;
-    while (!AtEnd()) {
+    while (spool ? spool->read(row) : readSourceRow(plan, row)) {
         progress.advance(written);
-        ReadRow(plan, row);
-        if (!RowSelected()) continue;
         if (truncate)
             for (std::size_t i = 0; i < row.texts.size(); ++i)
                 truncateInPlace(row.texts[i], plan.columns[i].width, TruncateSymbol);

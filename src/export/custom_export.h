@@ -67,12 +67,17 @@ protected:
     virtual bool RowSelected() { return true; }
     // Fills the texts and typed cells of the written columns and moves on.
     virtual void ReadRow(const ExportPlan& plan, ExportRow& row) = 0;
+    // The number of records, or -1 when the source only knows it once read
+    // (a forward-only result).
     virtual std::int64_t CountRows() = 0;
 
 private:
     ExportPlan startDocument();
     ExportPlan makePlan(std::int64_t recordCount);
-    void writeRows(DocumentWriter& writer, const ExportPlan& plan);
+    void setRecordCount(ExportPlan& plan, std::int64_t recordCount) const;
+    // The next selected row; false at the end.
+    bool readSourceRow(const ExportPlan& plan, ExportRow& row);
+    void writeRows(DocumentWriter& writer, ExportPlan& plan);
 
     TdxExportType exportType_ = TdxExportType::xtHTML;
     TdxExportTypes exportTypes_ = allExportTypes();

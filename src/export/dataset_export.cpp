@@ -9,8 +9,9 @@ bool TdxDataSetExport::SourceReady() {
     return DataSet && DataSet->isOpen();
 }
 
+// A forward-only result has no way back, nor a place worth going back to.
 void TdxDataSetExport::BeginRead() {
-    hasBookmark_ = !DataSet->eof() || !DataSet->bof();
+    hasBookmark_ = !DataSet->isForwardOnly() && (!DataSet->eof() || !DataSet->bof());
     if (hasBookmark_) bookmark_ = DataSet->bookmark();
     DataSet->disableControls();
 }
@@ -21,9 +22,6 @@ void TdxDataSetExport::EndRead() {
     DataSet->enableControls();
 }
 
-void TdxDataSetExport::GoFirst() {
-    DataSet->first();
-}
 bool TdxDataSetExport::AtEnd() {
     return DataSet->eof();
 }
@@ -53,13 +51,23 @@ void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
     // point, so it keeps the dataset's own texts; the other formats show the
     // run's locale.
     const FormatSettings* locale = ExportType() == TdxExportType::xtExcel ? nullptr : &Locale;
+    if (sources_.size() != plan.columns.size()) {
+        sources_.clear();
+        for (const ExportColumn& column : plan.columns)
+            sources_.emplace_back(DataSet->field(column.source));
+    }
     for (std::size_t i = 0; i < plan.columns.size(); ++i)
-        readExportCell(DataSet->field(plan.columns[i].source), *this, locale, row.texts[i],
-                       row.cells[i]);
+        readExportCell(sources_[i], *this, locale, row.texts[i], row.cells[i]);
     DataSet->next();
 }
 
+void TdxDataSetExport::GoFirst() {
+    sources_.clear();  // the dataset, its columns or the locale may have changed since the last run
+    DataSet->first();
+}
+
 std::int64_t TdxDataSetExport::CountRows() {
+    if (DataSet->isForwardOnly()) return -1;
     DataSet->first();
     return DataSet->recordCount();
 }

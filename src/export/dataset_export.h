@@ -1,7 +1,10 @@
 // TdxDataSetExport: the export component over a Dataset.
 #pragma once
 
+#include <vector>
+
 #include "core/dataset.h"
+#include "export/column_text.h"
 #include "export/custom_export.h"
 
 namespace quarnel {
@@ -27,6 +30,7 @@ protected:
 private:
     Dataset::Bookmark bookmark_ = 0;
     bool hasBookmark_ = false;
+    std::vector<ExportCellSource> sources_;  // by written column, for the run under way
 };
 
 }  // namespace quarnel

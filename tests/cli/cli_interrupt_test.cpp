@@ -36,14 +36,7 @@ TEST(CommandInterrupt, CtrlCWhileExportingKeepsTheOldFileAndExitsWith130) {
         QUARNEL_CLI, "export",     "--format",     "csv",
         "--out",     out.string(), "--connection", "Data Source=" + database.string(),
         "--sql",     sql};
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t child = startProgram(args);
     ASSERT_GT(child, 0);
     // Interrupt once the new file is being written.
     int status = 0;

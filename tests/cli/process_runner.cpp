@@ -20,7 +20,21 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+[[noreturn]] void execute(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 }  // namespace
+
+pid_t startProgram(const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child == 0) execute(args);
+    return child;
+}
 
 ProcessResult runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                          const std::string& input) {
@@ -35,11 +49,7 @@ ProcessResult runProgram(const std::vector<std::string>& args, const std::filesy
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        execute(args);
     }
     ProcessResult result;
     int status = 0;

@@ -2,6 +2,8 @@
 // captured, and a scratch folder removed at the end of a test.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ struct ProcessResult {
 
 ProcessResult runProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                          const std::string& input = {});
+// Starts the program with the test's own standard streams; returns its pid.
+pid_t startProgram(const std::vector<std::string>& args);
 std::string lastLine(const std::string& text);
 
 class ScratchDir {

@@ -183,6 +183,40 @@ TEST_P(ServerTest, EveryKindIsWrittenBackAndReadAgain) {
     EXPECT_EQ(count("attivo = " + std::string(GetParam().bitTrue)), 2);
 }
 
+// A forward-only read gives the kinds and texts of the whole result, over
+// more rows than one batch holds.
+TEST_P(ServerTest, ACursorReadsWhatTheWholeResultHolds) {
+    for (int i = 0; i < 9; ++i)  // 1,024 rows
+        connection_.execute("INSERT INTO " + clienti_ +
+                            " (nome, note, nato, visto, attivo, socio, saldo) SELECT nome, "
+                            "note, nato, visto, attivo, socio, saldo FROM " +
+                            clienti_);
+    const std::string sql = "SELECT * FROM " + clienti_ + " ORDER BY id";
+    auto whole = connection_.openQuery(sql);
+    auto cursor = connection_.openCursor(sql);
+    ASSERT_TRUE(cursor->isForwardOnly());
+    ASSERT_EQ(cursor->fieldCount(), whole->fieldCount());
+    for (int i = 0; i < whole->fieldCount(); ++i) {
+        EXPECT_EQ(cursor->field(i).name(), whole->field(i).name());
+        EXPECT_EQ(cursor->field(i).kind(), whole->field(i).kind()) << whole->field(i).name();
+    }
+    const FormatSettings italian = FormatSettings::italian();
+    std::int64_t rows = 0;
+    for (; !cursor->eof(); cursor->next(), whole->next(), ++rows) {
+        ASSERT_FALSE(whole->eof());
+        for (int i = 0; i < whole->fieldCount(); ++i) {
+            ASSERT_EQ(cursor->field(i).displayTextIn(italian),
+                      whole->field(i).displayTextIn(italian))
+                << rows << ' ' << whole->field(i).name();
+            ASSERT_EQ(cursor->field(i).asBytes(), whole->field(i).asBytes());
+        }
+    }
+    EXPECT_EQ(rows, 1024);
+    EXPECT_EQ(cursor->recordCount(), 1024);
+    EXPECT_THROW(connection_.openCursor("UPDATE " + clienti_ + " SET saldo = 0 WHERE id < 0"),
+                 NoResultSetError);
+}
+
 TEST_P(ServerTest, RenamedColumnsWriteToTheirOwnColumn) {
     // "nome AS note" must change nome, not the table's own note column.
     auto result = connection_.openQuery("SELECT id AS chiave, nome AS note FROM " + clienti_ +

@@ -36,6 +36,20 @@ TEST_F(TextSourceTest, WizardStringNamesColumnsF1AndTypesThemFromTheData) {
     EXPECT_THROW(connection.execute("DELETE FROM [vendite.txt]"), DataError);
 }
 
+// A forward-only read of a file table loads it first, as a whole read does.
+TEST_F(TextSourceTest, ACursorLoadsTheTableItNames) {
+    write("vendite.txt", "1,Rossi\r\n2,Bianchi\r\n");
+    Connection connection(textString());
+    connection.open();
+    auto cursor = connection.openCursor("SELECT F2 FROM [vendite.txt] ORDER BY F1 DESC");
+    ASSERT_TRUE(cursor->isForwardOnly());
+    EXPECT_EQ(cursor->field(0).asString(), "Bianchi");
+    cursor->next();
+    EXPECT_EQ(cursor->field(0).asString(), "Rossi");
+    cursor->next();
+    EXPECT_TRUE(cursor->eof());
+}
+
 TEST_F(TextSourceTest, HeaderQuotesAccentsAndJoinsAcrossFiles) {
     write("clienti.csv",
           "id;nome;città\n1;\"Caffè \"\"Nero\"\"\";Forlì\n2;\"riga\nsu due righe\";Aosta\n");

@@ -55,6 +55,11 @@ public:
         load([&] { tables_->loadNamedIn(sql); });
         return inner_->openQuery(sql, params, datasetName);
     }
+    std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
+                                        const std::string& datasetName) override {
+        load([&] { tables_->loadNamedIn(sql); });
+        return inner_->openCursor(sql, params, datasetName);
+    }
     void check(std::string_view sql) override {
         load([&] { tables_->loadNamedIn(sql); });
         inner_->check(sql);

@@ -1,0 +1,154 @@
+// Large exports as separate processes: memory stays flat at two million rows
+// (SQLite and the PostgreSQL test server), and Ctrl-C stops a query that is
+// still running, at the database too, with status 130.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "data/connection.h"
+#include "process_runner.h"
+
+namespace quarnel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kFlatLimitKiB = 40 * 1024;
+
+struct Finished {
+    int status = -1;  // exit status; -1 when ended by a signal
+    long peakKiB = 0;
+};
+
+Finished finish(pid_t child) {
+    int raw = 0;
+    rusage usage{};
+    wait4(child, &raw, 0, &usage);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, usage.ru_maxrss};
+}
+
+std::size_t countLines(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::size_t lines = 0;
+    std::string line;
+    while (std::getline(in, line)) ++lines;
+    return lines;
+}
+
+const char* testServer() {
+    const char* pg = std::getenv("QUARNEL_TEST_PG");
+    return pg && *pg ? pg : nullptr;
+}
+
+// Waits, a bounded while, for a condition another process brings about.
+template <typename Condition>
+bool eventually(Condition condition) {
+    for (int i = 0; i < 1000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
+    ScratchDir scratch("quarnel-streaming");
+    const fs::path database = scratch.path() / "vuoto.db";
+    std::ofstream(database).close();
+    const fs::path out = scratch.path() / "righe.csv";
+    const Finished sqlite = finish(startProgram(
+        {QUARNEL_CLI, "export", "--format", "csv", "--out", out.string(), "--connection",
+         "Data Source=" + database.string(), "--sql",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 2000000) "
+         "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM n"}));
+    ASSERT_EQ(sqlite.status, 0);
+    EXPECT_EQ(countLines(out), 2000001u);
+    EXPECT_LT(sqlite.peakKiB, kFlatLimitKiB);
+}
+
+TEST(StreamingCli, TwoMillionServerRowsExportInFlatMemory) {
+    const char* pg = testServer();
+    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+    ScratchDir scratch("quarnel-streaming");
+    const fs::path out = scratch.path() / "righe.csv";
+    const Finished server =
+        finish(startProgram({QUARNEL_CLI, "export", "--format", "csv", "--out", out.string(),
+                             "--connection", pg, "--sql",
+                             "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta "
+                             "FROM generate_series(1, 2000000) AS x"}));
+    ASSERT_EQ(server.status, 0);
+    EXPECT_EQ(countLines(out), 2000001u);
+    EXPECT_LT(server.peakKiB, kFlatLimitKiB);
+}
+
+// A run that fails half way through a huge server result stops the query
+// rather than letting the driver read the rest before it lets go.
+TEST(StreamingCli, AFailureHalfWayStopsTheServerResult) {
+    const char* pg = testServer();
+    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+    ScratchDir scratch("quarnel-streaming");
+    const ProcessResult run =
+        runProgram({QUARNEL_CLI, "export", "--format", "xls", "--out",
+                    (scratch.path() / "troppe.xls").string(), "--connection", pg, "--sql",
+                    "SELECT generate_series(1, 1000000000) AS x"},
+                   scratch.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(lastLine(run.err).find("65.535"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch.path() / "troppe.xls"));
+}
+
+// True once the process has the file open.
+bool holdsOpen(pid_t pid, const fs::path& file) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (fs::read_symlink(fd.path(), error) == file) return true;
+    return false;
+}
+
+TEST(StreamingCli, CtrlCStopsASlowSqliteQuery) {
+    ScratchDir scratch("quarnel-streaming");
+    const fs::path database = scratch.path() / "vuoto.db";
+    std::ofstream(database).close();
+    // Counts for ever: no row comes before the interrupt.
+    const pid_t child = startProgram(
+        {QUARNEL_CLI, "export", "--format", "csv", "--out", (scratch.path() / "mai.csv").string(),
+         "--connection", "Data Source=" + database.string(), "--sql",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+         "SELECT count(*) FROM n"});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(eventually([&] { return holdsOpen(child, database); }));
+    kill(child, SIGINT);
+    EXPECT_EQ(finish(child).status, 130);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+}
+
+TEST(StreamingCli, CtrlCCancelsTheQueryOnTheServer) {
+    const char* pg = testServer();
+    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+    ScratchDir scratch("quarnel-streaming");
+    Connection watcher(pg);
+    watcher.open();
+    const std::string running =
+        "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE "
+        "'%quarnel_interrupt_test%' AND pid <> pg_backend_pid()";
+    auto countRunning = [&] { return watcher.openQuery(running)->field(0).asInteger(); };
+    ASSERT_EQ(countRunning(), 0);
+    const pid_t child = startProgram({QUARNEL_CLI, "export", "--format", "csv", "--out",
+                                      (scratch.path() / "mai.csv").string(), "--connection", pg,
+                                      "--sql", "SELECT pg_sleep(600) AS quarnel_interrupt_test"});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(eventually([&] { return countRunning() == 1; }));
+    kill(child, SIGINT);
+    EXPECT_EQ(finish(child).status, 130);
+    // Left alone, the server would sleep on for ten minutes.
+    EXPECT_TRUE(eventually([&] { return countRunning() == 0; }));
+}
+
+}  // namespace
+}  // namespace quarnel::test
