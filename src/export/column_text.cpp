@@ -97,7 +97,8 @@ ExportCellSource::ExportCellSource(Field& source)
       dates(reading == Reading::Date ? std::make_unique<DateTextCache>() : nullptr) {}
 
 void readExportCell(ExportCellSource& source, const TdxExportSettings& settings,
-                    const FormatSettings* locale, std::string& text, CellData& cell) {
+                    const FormatSettings* locale, bool numberTexts, std::string& text,
+                    CellData& cell) {
     using Reading = ExportCellSource::Reading;
     Field& field = *source.field;
     cell.number = 0.0;
@@ -128,6 +129,10 @@ void readExportCell(ExportCellSource& source, const TdxExportSettings& settings,
         }
         text = locale ? field.displayTextIn(*locale) : field.displayText();
         source.dates->store(cell.number, text);
+    } else if (source.typed == CellKind::Number && !numberTexts) {
+        text.clear();
+        cell.kind = CellKind::Number;
+        cell.number = field.asFloat();
     } else {
         text = locale ? field.displayTextIn(*locale) : field.displayText();
         cell.kind = source.typed;

@@ -67,7 +67,9 @@ struct ExportCellSource {
 
 // The cell text and typed value of the column at the dataset's current record;
 // numbers and dates read as under locale, or as the dataset shows them when null.
+// Without numberTexts a number's text is left empty.
 void readExportCell(ExportCellSource& source, const TdxExportSettings& settings,
-                    const FormatSettings* locale, std::string& text, CellData& cell);
+                    const FormatSettings* locale, bool numberTexts, std::string& text,
+                    CellData& cell);
 
 }  // namespace quarnel

@@ -201,6 +201,7 @@ ExportPlan TdxCustomExport::makePlan(std::int64_t recordCount) {
         plan.columns.push_back(std::move(column));
     }
     plan.rowNumbers = Options.contains(TdxExportOptions::xoRowNumbers);
+    plan.numberTexts = exportType_ != TdxExportType::xtXLSX;
     setRecordCount(plan, recordCount);
     if (Options.contains(TdxExportOptions::xoShowExportDate) && writesCreationDate(exportType_))
         plan.createdLine = Messages.CreatedText + " " + dateTimeToStr(Clock(), Locale);

@@ -57,7 +57,7 @@ void TdxDataSetExport::ReadRow(const ExportPlan& plan, ExportRow& row) {
             sources_.emplace_back(DataSet->field(column.source));
     }
     for (std::size_t i = 0; i < plan.columns.size(); ++i)
-        readExportCell(sources_[i], *this, locale, row.texts[i], row.cells[i]);
+        readExportCell(sources_[i], *this, locale, plan.numberTexts, row.texts[i], row.cells[i]);
     DataSet->next();
 }
 

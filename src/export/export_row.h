@@ -26,6 +26,9 @@ struct ExportPlan {
     int rowNumberWidth = 0;
     std::int64_t recordCount = 0;
     std::string createdLine;  // empty when no creation-date line is written
+    // False when the writer keeps numbers as numbers and never shows their
+    // texts (.xlsx), so formatting them would be wasted.
+    bool numberTexts = true;
 };
 
 // The typed form of a cell, for writers that keep numbers and dates as such.
