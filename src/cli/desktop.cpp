@@ -1,23 +1,39 @@
-// Storage of the desktop program's starter.
+// Finding and starting the desktop program.
 #include "cli/desktop.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 
 namespace quarnel {
 
 namespace {
 
-DesktopStart& starter() {
-    static DesktopStart start = nullptr;
-    return start;
+std::filesystem::path desktopPath() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return executable.parent_path() / kDesktopProgramName;
 }
 
 }  // namespace
 
-void setDesktopStart(DesktopStart start) {
-    starter() = start;
+bool hasDesktopProgram() {
+    std::error_code error;
+    std::filesystem::path path = desktopPath();
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-DesktopStart desktopStart() {
-    return starter();
+int startDesktopProgram(char** argv) {
+    std::string path = desktopPath().string();
+    ::execv(path.c_str(), argv);
+    std::cerr << "Impossibile avviare il programma desktop " << path << ": " << std::strerror(errno)
+              << '\n';
+    return 1;
 }
 
 }  // namespace quarnel

@@ -1,16 +1,17 @@
-// The hook through which the desktop program is started when `quarnel` is run
-// without a command. The command line links no widgets itself: a build with
-// the windows registers the starter from src/cli/desktop_start.cpp.
+// The desktop program, started when `quarnel` is run without a command. The
+// windows are a program of their own (quarnel-desktop beside the executable)
+// that the command line replaces itself with: the commands would otherwise
+// pay for loading the windowing libraries at every start.
 #pragma once
-
-#include "cli/common_options.h"
 
 namespace quarnel {
 
-using DesktopStart = int (*)(const CommonOptions& options, int argc, char** argv);
+inline constexpr const char* kDesktopProgramName = "quarnel-desktop";
 
-void setDesktopStart(DesktopStart start);
-// nullptr when this build has no desktop program.
-DesktopStart desktopStart();
+// Whether this build has the desktop program beside the executable.
+bool hasDesktopProgram();
+// Runs the desktop program in this process with the same arguments; returns
+// only when it cannot be started, having said why on standard error (status 1).
+int startDesktopProgram(char** argv);
 
 }  // namespace quarnel

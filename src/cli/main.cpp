@@ -46,7 +46,7 @@ int run(int argc, char** argv) {
             return 0;
         }
         if (rest.empty()) {
-            if (DesktopStart start = desktopStart()) return start(options, argc, argv);
+            if (hasDesktopProgram()) return startDesktopProgram(argv);
             printUsage(std::cerr);
             std::cerr << "Questa build di quarnel non contiene il programma desktop: indicare un "
                          "comando.\n";

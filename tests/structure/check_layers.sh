@@ -59,7 +59,7 @@ allowed_only builder/model core/ builder/model/
 
 while IFS=: read -r file line header; do
     [ -z "$file" ] && continue
-    [[ $file == */cli/desktop_start.cpp ]] && continue
+    [[ $file == */cli/desktop_main.cpp ]] && continue
     if is_widgets "$header"; then fail "$file:$line" "cli does not use Qt Widgets: $header"; fi
     if [[ $header == app/* ]]; then fail "$file:$line" "cli may not include $header"; fi
 done < <(includes cli)
