@@ -489,10 +489,35 @@ private slots:
         }
     }
 
+    // A button used with the mouse leaves the focus where it was, so it is
+    // not left drawn as the focused or default button; Tab still reaches it.
+    // A new connection closes the result, and the grid lets it go.
+    void pressedButtonsDoNotStayHighlighted() {
+        runInConsole("select id from clienti");
+        TForm_sqlconsole& console = *bench->console;
+        QVERIFY(QTest::qWaitForWindowActive(&console));
+        console.JvDBUltimGrid1->setFocus();
+        int exports = 0;
+        console.showExportDialog = [&](TdxDataSetExport&, QWidget*) { ++exports; };
+        QTest::mouseClick(console.RxSpeedButton3, Qt::LeftButton);
+        QCOMPARE(exports, 1);
+        QVERIFY(console.JvDBUltimGrid1->hasFocus());
+        for (QPushButton* button :
+             {console.RxSpeedButton1, console.RxSpeedButton2, console.RxSpeedButton3}) {
+            QVERIFY(!button->autoDefault());
+            QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        }
+
+        bench->formMain.data().ConnectDB(sales);
+        QCOMPARE(console.model->rowCount(), 0);
+        QCOMPARE(console.dxexport.DataSet, nullptr);
+    }
+
     void aTitleClickSortsAndTheRowsAreCounted() {
         runInConsole("select id, nome, fido from clienti order by id");
         TForm_sqlconsole& console = *bench->console;
-        QCOMPARE(console.rowCountLabel->text(), QString("3 righe"));
+        QVERIFY2(console.rowCountLabel->text().startsWith("3 righe in "),
+                 qPrintable(console.rowCountLabel->text()));
         QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
         QVERIFY(QTest::qWaitForWindowExposed(&console));
         const QPoint fido(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
@@ -521,7 +546,7 @@ private slots:
         confirm = true;
         QTest::keyClick(console.JvDBUltimGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(onSales("select count(*) from clienti where id = 1"), QString("0"));
-        QCOMPARE(console.rowCountLabel->text(), QString("2 righe"));
+        QVERIFY(console.rowCountLabel->text().startsWith("2 righe in "));
     }
 
     void aNewResultOpensAtTheTop() {
