@@ -144,7 +144,11 @@ void TForm_query::SpeedButton2Click() {
 }
 
 void TForm_query::reject() {
-    // Closing through the frame abandons the change.
+    // Closing through the frame (or Escape) abandons the change; typed SQL
+    // is not thrown away without asking.
+    if (roundTrip_ && roundTrip_->typedSqlChanged(DBMemo2->toPlainText().toStdString()) &&
+        !askConfirmation(this, "Il testo SQL scritto non è stato salvato. Chiudere comunque?"))
+        return;
     if (roundTrip_) guarded(this, [this] { roundTrip_->abandonNewQuery(); });
     QDialog::reject();
 }

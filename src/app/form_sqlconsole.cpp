@@ -58,9 +58,11 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     RxSpeedButton1 = panelButton("&Chiudi console", Panel1);
     readOnlyLabel = new QLabel(Panel1);
     readOnlyLabel->setStyleSheet("color: grey;");
+    // A long reason is cut rather than widening the window; its tip holds it whole.
+    readOnlyLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rowCountLabel = new QLabel(Panel1);
     historyBox = new QComboBox(Panel1);
-    historyBox->setFixedWidth(220);
+    historyBox->setFixedWidth(180);
     historyBox->setFocusPolicy(Qt::TabFocus);
     historyBox->setPlaceholderText("Query eseguite");
     historyBox->setToolTip("Le query eseguite dall'avvio: sceglierne una la riporta nell'editor");

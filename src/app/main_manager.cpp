@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -177,10 +178,17 @@ void TFormMainManager::buildToolbar() {
     btnDisattiva = commandButton("Disattiva", QStyle::SP_DialogCancelButton, toolbarPanel);
     btnEsegui = commandButton("&Esegui", QStyle::SP_MediaPlay, toolbarPanel);
 
-    auto dropDown = [this](QToolButton* button) {
+    auto dropDown = [](QToolButton* button) {
         auto* menu = new QMenu(button);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The menu held the mouse, so the button never heard it leave and
+        // would stay lit behind whatever window the command opens.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->update();
+        });
         return menu;
     };
     QMenu* add = dropDown(btnAggiungi);

@@ -76,20 +76,25 @@ void SqlEditor::focusInEvent(QFocusEvent* event) {
 
 void SqlEditor::insertCompletion(const QString& word) {
     QTextCursor cursor = textCursor();
-    const QString prefix = completionPrefix(toPlainText(), cursor.position());
     cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor,
-                        static_cast<int>(prefix.size()));
+                        static_cast<int>(completing_.size()));
     cursor.insertText(word);
     setTextCursor(cursor);
 }
 
 void SqlEditor::showCompletion(bool asked) {
-    const QString prefix = completionPrefix(toPlainText(), textCursor().position());
+    QString prefix = completionPrefix(toPlainText(), textCursor().position());
+    completer_->setCompletionPrefix(prefix);
+    // "c.cit" after an alias: the column part alone.
+    if (completer_->completionCount() == 0 && prefix.contains(u'.')) {
+        prefix = prefix.mid(prefix.lastIndexOf(u'.') + 1);
+        completer_->setCompletionPrefix(prefix);
+    }
+    completing_ = prefix;
     if (!asked && prefix.size() < kCompletionStart) {
         completer_->popup()->hide();
         return;
     }
-    completer_->setCompletionPrefix(prefix);
     // Nothing to offer, or the one offer is what is typed already.
     if (completer_->completionCount() == 0 ||
         (completer_->completionCount() == 1 &&

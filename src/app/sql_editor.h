@@ -49,6 +49,7 @@ private:
 
     QCompleter* completer_;
     QStringListModel* words_;
+    QString completing_;  // the text before the cursor the offers replace
 };
 
 }  // namespace quarnel

@@ -159,17 +159,20 @@ void QueryRoundTrip::beginTextEdit() {
     beginChange();
 }
 
+bool QueryRoundTrip::typedSqlChanged(const std::string& sql) const {
+    return comparable(sql) != comparable(catalog_.qquery().text("query"));
+}
+
 bool QueryRoundTrip::typedSqlDropsDesign(const std::string& sql) const {
     const CatalogRowSet& queries = catalog_.qquery();
     return queryOrigin(queries.text("query"), queries.text("query_struct")) ==
                QueryOrigin::Designed &&
-           comparable(sql) != comparable(queries.text("query"));
+           typedSqlChanged(sql);
 }
 
 void QueryRoundTrip::setTypedSql(const std::string& sql) {
     CatalogRowSet& queries = catalog_.qquery();
-    if (!inChange(queries)) return;
-    if (comparable(sql) == comparable(queries.text("query"))) return;
+    if (!inChange(queries) || !typedSqlChanged(sql)) return;
     std::string stored;
     for (char c : sql) {
         if (c == '\r') continue;

@@ -64,6 +64,9 @@ public:
     // Editing the current query's SQL by hand (a new row when there is none),
     // on the shared connection pointed at the current database.
     void beginTextEdit();
+    // Whether the text differs from the row's SQL (line ends and trailing
+    // blanks aside).
+    bool typedSqlChanged(const std::string& sql) const;
     // Whether storing this text would drop the row's design (the text is not
     // the SQL the design made).
     bool typedSqlDropsDesign(const std::string& sql) const;

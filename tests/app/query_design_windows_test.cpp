@@ -450,7 +450,7 @@ private slots:
     void theSqlEditorTypesCompletesRunsAndStoresByHand() {
         selectQuery(existing);
         QString origin, completed, summary, picked;
-        QStringList history;
+        QStringList history, closeAsked;
         QColor keywordColour, commentColour;
         whenOpen<TForm_query>([&](TForm_query& dialog) {
             SqlEditor* editor = dialog.DBMemo2;
@@ -462,7 +462,11 @@ private slots:
             QVERIFY(editor->completer()->popup()->isVisible());
             QTest::keyClick(editor->completer()->popup(), Qt::Key_Return);
             completed = editor->toPlainText();
-            QTest::keyClicks(editor, " from clienti where nome = 'Rossi' -- primo");
+            QTest::keyClicks(editor, " from clienti c where c.no");
+            // After an alias the column part is completed.
+            QVERIFY(editor->completer()->popup()->isVisible());
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Return);
+            QTest::keyClicks(editor, " = 'Rossi' -- primo");
             for (const QTextLayout::FormatRange& range :
                  editor->document()->firstBlock().layout()->formats()) {
                 if (range.start == 0) keywordColour = range.format.foreground().color();
@@ -477,9 +481,22 @@ private slots:
                 emit console.historyBox->activated(0);
                 picked = editor->toPlainText();
                 console.RxSpeedButton1->click();
-                QTimer::singleShot(0, [editor, window] {
+                QTimer::singleShot(0, [this, editor, window, &closeAsked] {
                     editor->selectAll();
                     QTest::keyClicks(editor, "select * from ordini");
+                    // Escape with unsaved SQL asks first; "No" keeps the window.
+                    setMessageRecorder({[](const QString&) {},
+                                        [&closeAsked](const QString& text) {
+                                            closeAsked << text;
+                                            return false;
+                                        }});
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                    setMessageRecorder({[this](const QString& text) { messages << text; },
+                                        [this](const QString& text) {
+                                            messages << text;
+                                            return true;
+                                        }});
+                    QVERIFY(window->isVisible());
                     window->saveButton->click();
                 });
             });
@@ -494,8 +511,10 @@ private slots:
         QCOMPARE(keywordColour, QColor(0, 0, 160));
         QCOMPARE(commentColour, QColor(0, 128, 0));
         QVERIFY2(summary.startsWith("1 riga in "), qPrintable(summary));
-        QCOMPARE(history, QStringList({"select citta from clienti where nome = 'Rossi' -- primo"}));
+        QCOMPARE(history,
+                 QStringList({"select citta from clienti c where c.nome = 'Rossi' -- primo"}));
         QCOMPARE(picked, history.front());
+        QCOMPARE(closeAsked.size(), 1);
         QVERIFY(!bench->query->isVisible());
         QCOMPARE(stored(existing, "query"), QString("select * from ordini"));
         QCOMPARE(stored(existing, "query_struct"), QString(""));

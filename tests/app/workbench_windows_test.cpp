@@ -3,11 +3,13 @@
 // editor with its wizard, the result console and printing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -511,6 +513,16 @@ private slots:
         bench->formMain.data().ConnectDB(sales);
         QCOMPARE(console.model->rowCount(), 0);
         QCOMPARE(console.dxexport.DataSet, nullptr);
+
+        // A toolbar button whose menu ran a command does not stay lit: the
+        // menu took the mouse away and the button never saw it leave.
+        QToolButton* run = bench->main->btnEsegui;
+        QVERIFY(QTest::qWaitForWindowExposed(bench->main.get()));
+        run->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(run->mapToGlobal(QPoint(run->width() / 2, run->height() + 40)));
+        run->menu()->popup(run->mapToGlobal(QPoint(0, run->height())));
+        run->menu()->hide();
+        QVERIFY(!run->testAttribute(Qt::WA_UnderMouse));
     }
 
     void aTitleClickSortsAndTheRowsAreCounted() {
