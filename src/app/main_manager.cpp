@@ -125,7 +125,7 @@ void TFormMainManager::setForms(TForm_main* formMain, TForm_sqlconsole* console,
     connect(model_, &TForm_model::stored, this, [this] { toolbarPanel->setEnabled(true); });
     query_->runSql = [this](const QString& sql) { runTypedSql(sql); };
     console_->historyPicked = [this](const QString& sql) {
-        if (query_->isVisible()) query_->DBMemo2->setPlainText(sql);
+        if (query_->isVisible()) query_->DBMemo2->replaceText(sql);
     };
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTextBlock>
 
 #include "workbench/sql_text.h"
 
@@ -65,6 +66,13 @@ void SqlEditor::setCompletionWords(const QStringList& words) {
     words_->setStringList(words);
 }
 
+void SqlEditor::replaceText(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
 QString SqlEditor::textToRun() const {
     return statementToRun(toPlainText(), textCursor().selectedText());
 }
@@ -83,6 +91,13 @@ void SqlEditor::insertCompletion(const QString& word) {
 }
 
 void SqlEditor::showCompletion(bool asked) {
+    const QTextCursor cursor = textCursor();
+    const int state = cursor.block().previous().userState();
+    if (insideCommentOrString(cursor.block().text(), state < 0 ? kSqlPlain : state,
+                              cursor.positionInBlock())) {
+        completer_->popup()->hide();
+        return;
+    }
     QString prefix = completionPrefix(toPlainText(), textCursor().position());
     completer_->setCompletionPrefix(prefix);
     // "c.cit" after an alias: the column part alone.

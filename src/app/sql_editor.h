@@ -33,6 +33,8 @@ public:
 
     void setCompletionWords(const QStringList& words);
     QCompleter* completer() const { return completer_; }
+    // Replaces the whole text as one edit that Ctrl+Z takes back.
+    void replaceText(const QString& text);
     // What Ctrl+Enter runs.
     QString textToRun() const;
 

@@ -172,7 +172,7 @@ public:
     std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
                                              const std::vector<Parameter>& params,
                                              const std::string& datasetName) override {
-        QSqlQuery query = run(sql, params);
+        QSqlQuery query = run(sql, params, true);
         const StatementDone done{*this};  // before the query frees its handle
         if (!query.isSelect()) throw NoResultSetError();
         // Drivers report where columns come from only before the rows are read.
@@ -397,12 +397,15 @@ private:
     }
 
     // ":name" becomes "?"; each occurrence binds its parameter's value.
-    QSqlQuery run(std::string_view sql, const std::vector<Parameter>& params) {
+    // A result read for the console can be stopped: through ODBC it is
+    // prepared first, so that its statement handle is known before it runs.
+    QSqlQuery run(std::string_view sql, const std::vector<Parameter>& params,
+                  bool stoppable = false) {
         QSqlDatabase db = database();
         QSqlQuery query(db);
         query.setForwardOnly(true);
         std::vector<SqlParameterRef> refs = findSqlParameters(sql);
-        if (refs.empty() && backend_ != Backend::ODBC) {
+        if (refs.empty() && !(stoppable && backend_ == Backend::ODBC)) {
             if (!query.exec(toQString(sql))) throw DataError(errorText(query.lastError()));
             return query;
         }

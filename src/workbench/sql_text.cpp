@@ -162,6 +162,17 @@ SqlScan scanSql(QStringView text, int startState) {
     return scan;
 }
 
+bool insideCommentOrString(QStringView line, int startState, int column) {
+    const SqlScan scan = scanSql(line.left(column), startState);
+    if (scan.endState != kSqlPlain) return true;
+    if (scan.tokens.isEmpty()) return false;
+    const SqlToken& last = scan.tokens.back();
+    if (last.start + last.length < column) return false;
+    // A line comment runs to the end; a closed string or comment ends before.
+    if (last.kind == SqlTokenKind::Comment) return line.mid(last.start).startsWith(u"--");
+    return false;
+}
+
 QString statementToRun(const QString& text, const QString& selection) {
     QString run = selection.trimmed().isEmpty() ? text : selection;
     run.replace(QChar::ParagraphSeparator, u'\n');

@@ -39,6 +39,10 @@ SqlScan scanSql(QStringView text, int startState = kSqlPlain);
 
 bool isSqlKeyword(QStringView word);
 
+// Whether the text just before column (of a line that starts in startState)
+// is inside a comment or a quoted string, where nothing is completed.
+bool insideCommentOrString(QStringView line, int startState, int column);
+
 // The selection when there is one (without its surrounding blanks), else the
 // whole text; a final ";" is dropped. Paragraph separators of a selection are
 // line ends.

@@ -451,6 +451,7 @@ private slots:
         selectQuery(existing);
         QString origin, completed, summary, picked;
         QStringList history, closeAsked;
+        QString undone;
         QColor keywordColour, commentColour;
         whenOpen<TForm_query>([&](TForm_query& dialog) {
             SqlEditor* editor = dialog.DBMemo2;
@@ -478,8 +479,13 @@ private slots:
                 summary = console.rowCountLabel->text();
                 for (int i = 0; i < console.historyBox->count(); ++i)
                     history << console.historyBox->itemText(i);
+                editor->setPlainText("select 1");
                 emit console.historyBox->activated(0);
                 picked = editor->toPlainText();
+                // The text it replaced comes back with Ctrl+Z.
+                editor->undo();
+                undone = editor->toPlainText();
+                editor->redo();
                 console.RxSpeedButton1->click();
                 QTimer::singleShot(0, [this, editor, window, &closeAsked] {
                     editor->selectAll();
@@ -515,6 +521,7 @@ private slots:
                  QStringList({"select citta from clienti c where c.nome = 'Rossi' -- primo"}));
         QCOMPARE(picked, history.front());
         QCOMPARE(closeAsked.size(), 1);
+        QCOMPARE(undone, QString("select 1"));
         QVERIFY(!bench->query->isVisible());
         QCOMPARE(stored(existing, "query"), QString("select * from ordini"));
         QCOMPARE(stored(existing, "query_struct"), QString(""));

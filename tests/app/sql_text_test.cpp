@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cstring>
 #include <fstream>
 
 #include "data/connection.h"
@@ -88,6 +89,27 @@ TEST(SqlScanTest, ColoursKeywordsStringsCommentsAndNumbers) {
     }
     EXPECT_TRUE(isSqlKeyword(u"Group"));
     EXPECT_FALSE(isSqlKeyword(u"clienti"));
+
+    // Nothing is completed inside comments and strings.
+    const struct {
+        const char* line;
+        int state;
+        bool inside;
+    } places[] = {
+        {"select cli", kSqlPlain, false},
+        {"where a = 'cli", kSqlPlain, true},
+        {"where a = 'x' and cli", kSqlPlain, false},
+        {"a -- cli", kSqlPlain, true},
+        {"a /* cli", kSqlPlain, true},
+        {"a /* x */ cli", kSqlPlain, false},
+        {"still cli", kSqlInComment, true},
+        {"done */ cli", kSqlInComment, false},
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(insideCommentOrString(QString::fromUtf8(place.line), place.state,
+                                        static_cast<int>(std::strlen(place.line))),
+                  place.inside)
+            << place.line;
 }
 
 TEST(SqlScanTest, CtrlEnterRunsTheSelectionOrTheWholeText) {
