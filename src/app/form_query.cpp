@@ -104,6 +104,10 @@ int TForm_query::editRow(QueryRoundTrip& roundTrip) {
     roundTrip_ = &roundTrip;
     DBMemo2->setCompletionWords(schemaCompletionWords(roundTrip.connection()));
     showRow();
+    if (!startingText_.isEmpty()) {
+        DBMemo2->replaceText(startingText_);
+        startingText_.clear();
+    }
     DBEdit1->setFocus();
     const int result = exec();
     roundTrip_ = nullptr;

@@ -24,8 +24,10 @@ class TForm_query : public QDialog {
 public:
     explicit TForm_query(QWidget* parent = nullptr);
 
-    // Shows the query row the round trip works on, modally.
+    // Shows the query row the round trip works on, modally; a text given
+    // first goes into the editor in place of the row's SQL.
     int editRow(QueryRoundTrip& roundTrip);
+    void setStartingText(const QString& text) { startingText_ = text; }
 
     QLineEdit* DBEdit1;         // "Nome query"
     QToolButton* SpeedButton2;  // the round trip
@@ -51,6 +53,7 @@ private:
     bool takeTypedText();
 
     QueryRoundTrip* roundTrip_ = nullptr;
+    QString startingText_;
 };
 
 }  // namespace quarnel

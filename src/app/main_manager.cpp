@@ -125,7 +125,14 @@ void TFormMainManager::setForms(TForm_main* formMain, TForm_sqlconsole* console,
     connect(model_, &TForm_model::stored, this, [this] { toolbarPanel->setEnabled(true); });
     query_->runSql = [this](const QString& sql) { runTypedSql(sql); };
     console_->historyPicked = [this](const QString& sql) {
-        if (query_->isVisible()) query_->DBMemo2->replaceText(sql);
+        if (query_->isVisible()) {
+            query_->DBMemo2->replaceText(sql);
+            return;
+        }
+        // From a console of the main window: a new query of the current
+        // database starts with the statement.
+        query_->setStartingText(sql);
+        Query1Click();
     };
 }
 

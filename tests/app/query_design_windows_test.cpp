@@ -535,6 +535,20 @@ private slots:
         QVERIFY2(!messages.isEmpty() && messages.front().contains("(ordini)"),
                  qPrintable(messages.join("|")));
         QCOMPARE(stored(existing, "query"), QString("select * from ordini"));
+
+        // From the main window's console a statement of the history starts a
+        // new query in the editor.
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QVERIFY(bench->console->isVisible());
+        QString started;
+        whenOpen<TForm_query>([&](TForm_query& dialog) {
+            started = dialog.DBMemo2->toPlainText();
+            dialog.close();
+        });
+        emit bench->console->historyBox->activated(0);
+        QCOMPARE(started, QString("select * from ordini"));
+        QCOMPARE(bench->console->history().statements().size(), 2);
     }
 
     void theTestRunShowsTheResultInTheConsoleModally() {
