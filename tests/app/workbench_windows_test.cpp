@@ -504,8 +504,9 @@ private slots:
         QTest::mouseClick(console.RxSpeedButton3, Qt::LeftButton);
         QCOMPARE(exports, 1);
         QVERIFY(console.JvDBUltimGrid1->hasFocus());
-        for (QPushButton* button :
-             {console.RxSpeedButton1, console.RxSpeedButton2, console.RxSpeedButton3}) {
+        ConnectionDialog properties;
+        for (QPushButton* button : {console.RxSpeedButton1, console.RxSpeedButton2,
+                                    console.RxSpeedButton3, properties.testButton()}) {
             QVERIFY(!button->autoDefault());
             QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         }
