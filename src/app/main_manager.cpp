@@ -130,7 +130,9 @@ void TFormMainManager::setForms(TForm_main* formMain, TForm_sqlconsole* console,
             return;
         }
         // From a console of the main window: a new query of the current
-        // database starts with the statement.
+        // database starts with the statement. Over the builder's test run
+        // the list only shows what ran.
+        if (QApplication::activeModalWidget() != nullptr) return;
         query_->setStartingText(sql);
         Query1Click();
     };
