@@ -199,6 +199,9 @@ public:
     std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
                                         const std::string& datasetName) override {
         QSqlQuery query = run(sql, params);
+        // The cursor outlives this call: its ODBC statement is not left
+        // where a stop could reach it after the cursor freed it.
+        clearRunningStatement();
         if (!query.isSelect()) throw NoResultSetError();
         auto self = shared_from_this();
         return openQtSqlCursor(
