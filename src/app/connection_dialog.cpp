@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "app/message_box.h"
+#include "app/plain_button.h"
 #include "data/connection.h"
 #include "workbench/connection_pages.h"
 
@@ -30,7 +31,7 @@ ConnectionDialog::ConnectionDialog(QWidget* parent)
     : QDialog(parent),
       tabs_(new QTabWidget(this)),
       properties_(new QTableWidget(0, 2, this)),
-      test_(new QPushButton("Prova connessione", this)) {
+      test_(plainButton("Prova connessione", this)) {
     setWindowTitle("Proprietà di connessione");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);

@@ -1,6 +1,7 @@
 // The result console window.
 #include "app/form_sqlconsole.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "app/message_box.h"
+#include "app/plain_button.h"
 #include "core/error.h"
 #include "core/home_folders.h"
 #include "export/ui/show_export_dialog.h"
@@ -29,7 +31,7 @@ ColumnChooserTexts consoleChooserTexts() {
 }
 
 QPushButton* panelButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = plainButton(text, parent);
     button->setFixedSize(129, 25);
     return button;
 }
@@ -56,7 +58,14 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     RxSpeedButton1 = panelButton("&Chiudi console", Panel1);
     readOnlyLabel = new QLabel(Panel1);
     readOnlyLabel->setStyleSheet("color: grey;");
+    // A long reason is cut rather than widening the window; its tip holds it whole.
+    readOnlyLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rowCountLabel = new QLabel(Panel1);
+    historyBox = new QComboBox(Panel1);
+    historyBox->setFixedWidth(180);
+    historyBox->setFocusPolicy(Qt::TabFocus);
+    historyBox->setPlaceholderText("Query eseguite");
+    historyBox->setToolTip("Le query eseguite dall'avvio: sceglierne una la riporta nell'editor");
     // A click on a column title sorts the rows on screen by it.
     JvDBUltimGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     JvDBUltimGrid1->setSortingEnabled(true);
@@ -66,6 +75,7 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     panel->addWidget(RxSpeedButton3);
     panel->addWidget(rowCountLabel);
     panel->addWidget(readOnlyLabel, 1);
+    panel->addWidget(historyBox);
     panel->addWidget(RxSpeedButton1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,15 +111,43 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     connect(JvDBUltimGrid1, &RecordGrid::deleteConfirmed, this, &TForm_sqlconsole::deleteRow);
     connect(model, &ResultTableModel::refused, this, &TForm_sqlconsole::refused);
     connect(model, &ResultTableModel::rowsRemoved, this, &TForm_sqlconsole::showRowCount);
+    // A new connection closes the result the grid reads.
+    data_.setResultClosing([this] {
+        model->setDataset(nullptr);
+        dxexport.DataSet = nullptr;
+    });
+    connect(historyBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (index < 0 || index >= history_.statements().size()) return;
+        if (historyPicked) historyPicked(history_.statements().at(index));
+    });
+}
+
+TForm_sqlconsole::~TForm_sqlconsole() {
+    data_.setResultClosing({});
 }
 
 void TForm_sqlconsole::showRowCount() {
-    const int rows = model->rowCount();
-    rowCountLabel->setText(rows == 1 ? QString("1 riga") : QString("%1 righe").arg(rows));
+    rowCountLabel->setText(runSummary(data_.lastSeconds(), model->rowCount()));
+}
+
+void TForm_sqlconsole::showHistory() {
+    const QSignalBlocker quiet(historyBox);
+    historyBox->clear();
+    for (const QString& statement : history_.statements()) {
+        // One line per statement in the list; the whole text as its tip.
+        QString line = statement.simplified();
+        if (line.size() > 80) line = line.left(77) + "...";
+        historyBox->addItem(line);
+        historyBox->setItemData(historyBox->count() - 1, statement, Qt::ToolTipRole);
+    }
+    historyBox->setCurrentIndex(-1);
 }
 
 void TForm_sqlconsole::showResult() {
     model->setDataset(data_.query());
+    model->setTotalFormats(data_.totals());
+    history_.add(QString::fromStdString(data_.lastSql()));
+    showHistory();
     dxexport.DataSet = data_.query();
     QStringList names;
     for (int column = 0; column < model->columnCount(); ++column) {

@@ -10,8 +10,10 @@
 #include "export/dataset_export.h"
 #include "workbench/report_component.h"
 #include "workbench/result_table_model.h"
+#include "workbench/run_history.h"
 #include "workbench/shared_connection.h"
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -22,6 +24,7 @@ class TForm_sqlconsole : public QDialog {
     Q_OBJECT
 public:
     TForm_sqlconsole(SharedConnection& data, const std::string& home, QWidget* parent = nullptr);
+    ~TForm_sqlconsole() override;
 
     // Binds the grid to the shared result (after a run).
     void showResult();
@@ -35,7 +38,8 @@ public:
     QPushButton* RxSpeedButton3;  // "Esporta risultato"
     QPushButton* RxSpeedButton1;  // "&Chiudi console"
     QLabel* readOnlyLabel;
-    QLabel* rowCountLabel;
+    QLabel* rowCountLabel;  // the rows and the time of the last run
+    QComboBox* historyBox;  // the statements run since the program started
     TRwRTF RwRTF1;
     TdxDataSetExport dxexport;
 
@@ -43,6 +47,9 @@ public:
     std::function<QString()> OpenRTF;
     // The export windows; replaceable for tests.
     std::function<void(TdxDataSetExport&, QWidget*)> showExportDialog;
+    // A statement picked from the history goes back into the SQL editor.
+    std::function<void(const QString&)> historyPicked;
+    const RunHistory& history() const { return history_; }
 
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
@@ -57,11 +64,13 @@ private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void deleteRow(int row);
     void showRowCount();
+    void showHistory();
     void refused(const QString& message);
 
     SharedConnection& data_;
     std::string home_;
     std::string lastDocument_;
+    RunHistory history_;
 };
 
 }  // namespace quarnel

@@ -1,8 +1,10 @@
 // The main window's layout and commands.
 #include "app/main_manager.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,11 +23,13 @@
 #include "app/form_conndb.h"
 #include "app/form_main.h"
 #include "app/form_model.h"
+#include "app/form_query.h"
 #include "app/form_sqlconsole.h"
 #include "app/message_box.h"
 #include "app/parameter_dialog.h"
 #include "app/query_progress.h"
 #include "app/side_bar_menu.h"
+#include "app/sql_editor.h"
 #include "core/home_folders.h"
 #include "workbench/printing.h"
 #include "workbench/web_pages.h"
@@ -119,6 +123,19 @@ void TFormMainManager::setForms(TForm_main* formMain, TForm_sqlconsole* console,
         refreshLists();
     });
     connect(model_, &TForm_model::stored, this, [this] { toolbarPanel->setEnabled(true); });
+    query_->runSql = [this](const QString& sql) { runTypedSql(sql); };
+    console_->historyPicked = [this](const QString& sql) {
+        if (query_->isVisible()) {
+            query_->DBMemo2->replaceText(sql);
+            return;
+        }
+        // From a console of the main window: a new query of the current
+        // database starts with the statement. Over the builder's test run
+        // the list only shows what ran.
+        if (QApplication::activeModalWidget() != nullptr) return;
+        query_->setStartingText(sql);
+        Query1Click();
+    };
 }
 
 void TFormMainManager::command(const std::function<void()>& action) {
@@ -170,10 +187,17 @@ void TFormMainManager::buildToolbar() {
     btnDisattiva = commandButton("Disattiva", QStyle::SP_DialogCancelButton, toolbarPanel);
     btnEsegui = commandButton("&Esegui", QStyle::SP_MediaPlay, toolbarPanel);
 
-    auto dropDown = [this](QToolButton* button) {
+    auto dropDown = [](QToolButton* button) {
         auto* menu = new QMenu(button);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The menu held the mouse, so the button never heard it leave and
+        // would stay lit behind whatever window the command opens.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->update();
+        });
         return menu;
     };
     QMenu* add = dropDown(btnAggiungi);
@@ -188,6 +212,7 @@ void TFormMainManager::buildToolbar() {
     edit->addAction("&Database", this, [this] { listadbDblClick(); });
     edit->addAction("Query", this, [this] { Query2Click(); });
     edit->addAction("&Query in disegno", this, [this] { MenuItem4Click(); });
+    edit->addAction("Testo &SQL della query", this, [this] { editQueryTextClick(); });
     edit->addAction("&Modello stampa", this, [this] { Modellodistampa3Click(); });
     QMenu* run = dropDown(btnEsegui);
     run->addAction("&Query", this, [this] { Queryinesecuzione1Click(); });
@@ -242,6 +267,7 @@ void TFormMainManager::buildLists() {
                            [this] { Query1Click(); });
     queriesMenu->addAction("&Modifica query per il database corrente", this,
                            [this] { Query2Click(); });
+    queriesMenu->addAction("Modifica il &testo SQL", this, [this] { editQueryTextClick(); });
     queriesMenu->addSeparator();
     queriesMenu->addAction("&Rimuovi query dal database corrente", this,
                            [this] { RimuoviQueryClick(); });
@@ -404,6 +430,12 @@ void TFormMainManager::MenuItem4Click() {
         showInformation(this, "Il costruttore di query non è disponibile in questa versione.");
 }
 
+void TFormMainManager::editQueryTextClick() {
+    if (design_.editText) command(design_.editText);
+    JvDBGrid1->setEnabled(true);
+    toolbarPanel->setEnabled(true);
+}
+
 void TFormMainManager::Modellodistampa1Click() {
     if (!guarded(this, [this] { modelEditing_.beginNew(); })) return;
     model_->editRow();
@@ -463,18 +495,33 @@ void TFormMainManager::Queryconmodello1Click() {
     startRun(RunPurpose::Print);
 }
 
+void TFormMainManager::runTypedSql(const QString& sql) {
+    RunRequest request;
+    request.connection = catalog_.qfiles().text("ado_conn");
+    request.sql = sql.toStdString();
+    runContext_ = QString("Il testo SQL non è stato eseguito sul database \"%1\".")
+                      .arg(QString::fromStdString(catalog_.qfiles().text("query_name")));
+    startRun(RunPurpose::Editor, std::move(request));
+}
+
 void TFormMainManager::startRun(RunPurpose purpose) {
     RunRequest request;
     request.connection = catalog_.qfiles().text("ado_conn");
     request.sql = catalog_.qquery().text("query");
-    if (!askParameters(this, request.sql, request.parameters)) return;
-    purpose_ = purpose;
     runContext_ = QString("La query \"%1\" del database \"%2\" non è stata eseguita.")
                       .arg(QString::fromStdString(catalog_.qquery().text("query_name")),
                            QString::fromStdString(catalog_.qfiles().text("query_name")));
+    startRun(purpose, std::move(request));
+}
+
+void TFormMainManager::startRun(RunPurpose purpose, RunRequest request) {
+    // Over the query window when the run comes from it.
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    if (!askParameters(over, request.sql, request.parameters)) return;
+    purpose_ = purpose;
     loader_.start(std::move(request));
     delete progress_;
-    progress_ = new QueryProgress(loader_, this);
+    progress_ = new QueryProgress(loader_, over);
     progress_->open();
 }
 
@@ -486,6 +533,13 @@ void TFormMainManager::runFinished(quint64) {
         guarded(this, [this] { printCurrentModel(); });
         return;
     }
+    if (purpose_ == RunPurpose::Editor) {
+        // The query window is modal: the console goes over it, and closing
+        // the console goes back to the editor.
+        console_->hide();
+        console_->ShowModal();
+        return;
+    }
     console_->show();
     console_->raise();
 }
@@ -493,7 +547,8 @@ void TFormMainManager::runFinished(quint64) {
 void TFormMainManager::runFailed(quint64, const QString& message) {
     if (progress_ != nullptr) progress_->accept();
     // The database's own words, often English, come after what was being done.
-    showError(this, runContext_ + "\n\nRisposta del database: " + message);
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    showError(over, runContext_ + "\n\nRisposta del database: " + message);
 }
 
 void TFormMainManager::printCurrentModel() {

@@ -34,6 +34,7 @@ struct QueryDesignCommands {
     std::function<void()> addQuery;            // "&Aggiungi" / "&Query"
     std::function<void()> designQuery;         // "&Modifica" / "Query"
     std::function<void()> designDisconnected;  // "&Modifica" / "&Query in disegno"
+    std::function<void()> editText;            // "&Modifica" / "Testo &SQL"
 };
 
 class TFormMainManager : public QMainWindow {
@@ -87,6 +88,7 @@ public:
     void Query1Click();            // add a query
     void Query2Click();            // design the current query
     void MenuItem4Click();         // design without opening the connection
+    void editQueryTextClick();     // the current query's SQL in the editor
     void Modellodistampa1Click();  // add a print model
     void Modellodistampa3Click();  // edit the current print model
     void RimuoviDatabaseClick();
@@ -96,6 +98,9 @@ public:
     void DisattivaClick();
     void Queryinesecuzione1Click();  // run the current query in the console
     void Queryconmodello1Click();    // "Stampa dati"
+    // SQL typed in the query window, run on the current database into the
+    // console, shown over that window.
+    void runTypedSql(const QString& sql);
     void ConnectDB();
 
 protected:
@@ -104,7 +109,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class RunPurpose { Show, Print };
+    enum class RunPurpose { Show, Print, Editor };
     void buildMenus();
     void buildToolbar();
     void buildLists();
@@ -112,6 +117,7 @@ private:
     void refreshLists();
     void refreshQueries();
     void startRun(RunPurpose purpose);
+    void startRun(RunPurpose purpose, RunRequest request);
     void runFinished(quint64 token);
     void runFailed(quint64 token, const QString& message);
     void printCurrentModel();

@@ -2,6 +2,7 @@
 #include "app/query_designer.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include "app/form_main.h"
 #include "app/form_query.h"
@@ -34,6 +35,17 @@ QueryDesigner::QueryDesigner(Catalog& catalog, TForm_main& dataForm, TForm_sqlco
         showResult(sql, parameters);
     };
     roundTrip_.setDesignRun([this](std::vector<std::string>& lines) { return runBuilder(lines); });
+    roundTrip_.setDesignOffer([](const std::vector<std::string>& tables) {
+        QStringList names;
+        for (const std::string& table : tables) names << QString::fromStdString(table);
+        return askConfirmation(QApplication::activeWindow(),
+                               "La query è scritta a mano e non ha un disegno.\n\nIniziare un "
+                               "disegno con le sue tabelle (" +
+                                   names.join(", ") +
+                                   ")? Con \"No\" il costruttore si apre vuoto.\n\nSe il "
+                                   "disegno viene confermato, il suo testo SQL sostituisce "
+                                   "quello scritto a mano.");
+    });
 }
 
 bool QueryDesigner::runBuilder(std::vector<std::string>& resultSql) {
@@ -61,6 +73,10 @@ QueryDesignCommands QueryDesigner::commands() {
     };
     commands.designQuery = [this] { roundTrip_.designCurrentQuery(); };
     commands.designDisconnected = [this] { roundTrip_.designWithoutConnecting(); };
+    commands.editText = [this] {
+        roundTrip_.beginTextEdit();
+        queryDialog_.editRow(roundTrip_);
+    };
     return commands;
 }
 

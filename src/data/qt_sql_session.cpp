@@ -3,6 +3,8 @@
 #include "data/qt_sql_session.h"
 
 #include <libpq-fe.h>
+#include <mysql.h>
+#include <sql.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -19,6 +21,7 @@
 #include <thread>
 
 #include "data/data_error.h"
+#include "data/named_origins.h"
 #include "data/odbc_drivers.h"
 #include "data/qt_sql_edit_plan.h"
 #include "data/qt_sql_result.h"
@@ -101,12 +104,22 @@ public:
         return open_;
     }
     void close() override { closeAll(); }
-    // PostgreSQL's cancel request for every connection of the session; the
-    // other backends have no such request through Qt SQL.
+    // Stops what every connection of the session is running: PostgreSQL's
+    // cancel request; for MySQL "KILL QUERY" over a connection of its own
+    // (the server ends the statement, the connection stays); for ODBC
+    // SQLCancel on the statement being run.
     void interrupt() override {
-        std::lock_guard lock(mutex_);
-        char error[256];
-        for (auto& [thread, cancel] : cancels_) PQcancel(cancel, error, sizeof error);
+        std::vector<unsigned long> threadIds;
+        QString primary;
+        {
+            std::lock_guard lock(mutex_);
+            char error[256];
+            for (auto& [thread, cancel] : cancels_) PQcancel(cancel, error, sizeof error);
+            for (auto& [thread, statement] : statements_) SQLCancel(statement);
+            for (auto& [thread, id] : serverThreads_) threadIds.push_back(id);
+            primary = primary_;
+        }
+        if (!threadIds.empty()) killQueries(primary, threadIds);
     }
 
     // The cancel request for the calling thread's connection only.
@@ -152,13 +165,15 @@ public:
 
     long long execute(std::string_view sql, const std::vector<Parameter>& params) override {
         QSqlQuery query = run(sql, params);
+        const StatementDone done{*this};  // before the query frees its handle
         return query.numRowsAffected();
     }
 
     std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
                                              const std::vector<Parameter>& params,
                                              const std::string& datasetName) override {
-        QSqlQuery query = run(sql, params);
+        QSqlQuery query = run(sql, params, true);
+        const StatementDone done{*this};  // before the query frees its handle
         if (!query.isSelect()) throw NoResultSetError();
         // Drivers report where columns come from only before the rows are read.
         std::vector<PgColumnOrigin> pgOrigins;
@@ -184,6 +199,9 @@ public:
     std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
                                         const std::string& datasetName) override {
         QSqlQuery query = run(sql, params);
+        // The cursor outlives this call: its ODBC statement is not left
+        // where a stop could reach it after the cursor freed it.
+        clearRunningStatement();
         if (!query.isSelect()) throw NoResultSetError();
         auto self = shared_from_this();
         return openQtSqlCursor(
@@ -279,6 +297,7 @@ private:
                 PQfreeCancel(cancel->second);
                 cancels_.erase(cancel);
             }
+            serverThreads_.erase(std::this_thread::get_id());
         }
         QString name = uniqueConnectionName();
         QSqlDatabase db = QSqlDatabase::cloneDatabase(primary_, name);
@@ -290,23 +309,79 @@ private:
         }
         connections_[std::this_thread::get_id()] = name;
         rememberCancel(db);
+        rememberServerThread(db);
         return db;
+    }
+
+    // The driver's connection handle, null when it is not one of the pointer
+    // types named: Qt registers it under the struct's own name or its typedef.
+    template <typename Pointer>
+    static Pointer connectionHandle(const QSqlDatabase& db,
+                                    std::initializer_list<const char*> typeNames) {
+        const QVariant handle = db.driver()->handle();
+        for (const char* name : typeNames)
+            if (qstrcmp(handle.typeName(), name) == 0)
+                return *static_cast<const Pointer*>(handle.constData());
+        return nullptr;
     }
 
     // Called with mutex_ held, on the connection's own thread.
     void rememberCancel(const QSqlDatabase& db) {
         if (backend_ != Backend::PostgreSQL) return;
-        const QVariant handle = db.driver()->handle();
-        // Qt registers the handle under the struct's own name.
-        if (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
-            qstrcmp(handle.typeName(), "pg_conn*") != 0)
-            return;
-        if (PGcancel* cancel = PQgetCancel(*static_cast<PGconn* const*>(handle.constData())))
-            cancels_[std::this_thread::get_id()] = cancel;
+        if (auto* connection = connectionHandle<PGconn*>(db, {"PGconn*", "pg_conn*"}))
+            if (PGcancel* cancel = PQgetCancel(connection))
+                cancels_[std::this_thread::get_id()] = cancel;
     }
+
+    // The connection is opened and closed here, on the calling thread; a
+    // failure to reach the server leaves the statements running.
+    static void killQueries(const QString& primary, const std::vector<unsigned long>& threadIds) {
+        if (primary.isEmpty()) return;
+        const QString name = uniqueConnectionName();
+        {
+            QSqlDatabase killer = QSqlDatabase::cloneDatabase(primary, name);
+            if (killer.isValid() && killer.open()) {
+                QSqlQuery kill(killer);
+                for (unsigned long id : threadIds)
+                    kill.exec(QStringLiteral("KILL QUERY %1").arg(id));
+            }
+            killer.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Called with mutex_ held, on the connection's own thread.
+    void rememberServerThread(const QSqlDatabase& db) {
+        if (backend_ != Backend::MySQL) return;
+        if (auto* mysql = connectionHandle<MYSQL*>(db, {"MYSQL*", "st_mysql*"}))
+            serverThreads_[std::this_thread::get_id()] = mysql_thread_id(mysql);
+    }
+
+    // The ODBC statement the calling thread runs, for SQLCancel; cleared
+    // when it has been read.
+    void setRunningStatement(const QSqlQuery& query) {
+        if (backend_ != Backend::ODBC) return;
+        auto* statement = driverHandle<SQLHSTMT>(query, {"void*", "SQLHANDLE"});
+        std::lock_guard lock(mutex_);
+        if (statement)
+            statements_[std::this_thread::get_id()] = statement;
+        else
+            statements_.erase(std::this_thread::get_id());
+    }
+    void clearRunningStatement() {
+        if (backend_ != Backend::ODBC) return;
+        std::lock_guard lock(mutex_);
+        statements_.erase(std::this_thread::get_id());
+    }
+    struct StatementDone {
+        QtSqlSession& session;
+        ~StatementDone() { session.clearRunningStatement(); }
+    };
 
     void closeAll() {
         std::lock_guard lock(mutex_);
+        statements_.clear();
+        serverThreads_.clear();
         for (auto& [thread, cancel] : cancels_) PQfreeCancel(cancel);
         cancels_.clear();
         for (auto& [thread, name] : connections_) {
@@ -325,12 +400,15 @@ private:
     }
 
     // ":name" becomes "?"; each occurrence binds its parameter's value.
-    QSqlQuery run(std::string_view sql, const std::vector<Parameter>& params) {
+    // A result read for the console can be stopped: through ODBC it is
+    // prepared first, so that its statement handle is known before it runs.
+    QSqlQuery run(std::string_view sql, const std::vector<Parameter>& params,
+                  bool stoppable = false) {
         QSqlDatabase db = database();
         QSqlQuery query(db);
         query.setForwardOnly(true);
         std::vector<SqlParameterRef> refs = findSqlParameters(sql);
-        if (refs.empty()) {
+        if (refs.empty() && !(stoppable && backend_ == Backend::ODBC)) {
             if (!query.exec(toQString(sql))) throw DataError(errorText(query.lastError()));
             return query;
         }
@@ -348,7 +426,12 @@ private:
         for (const SqlParameterRef& ref : refs) {
             query.addBindValue(toVariant(params[sqlParameterIndex(names, ref.name)].value));
         }
-        if (!query.exec()) throw DataError(errorText(query.lastError()));
+        // A prepared ODBC statement has its handle before it runs.
+        setRunningStatement(query);
+        if (!query.exec()) {
+            clearRunningStatement();
+            throw DataError(errorText(query.lastError()));
+        }
         return query;
     }
 
@@ -364,6 +447,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::thread::id, QString> connections_;
     std::map<std::thread::id, PGcancel*> cancels_;
+    std::map<std::thread::id, unsigned long> serverThreads_;  // MySQL connection ids
+    std::map<std::thread::id, SQLHSTMT> statements_;          // ODBC statements running
 };
 
 }  // namespace

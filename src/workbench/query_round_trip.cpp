@@ -2,12 +2,14 @@
 #include "workbench/query_round_trip.h"
 #include "core/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "core/error.h"
+#include "workbench/sql_text.h"
 
 namespace quarnel {
 
@@ -36,7 +38,51 @@ Value idValue(std::optional<std::int64_t> id) {
     return id ? Value(static_cast<long long>(*id)) : Value::null();
 }
 
+// Line ends and trailing blanks do not make two SQL texts different.
+std::string comparable(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size());
+    for (char c : sql)
+        if (c != '\r') out += c;
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    return out;
+}
+
+bool blank(const std::string& text) {
+    return comparable(text).find_first_not_of(" \t\n") == std::string::npos;
+}
+
 }  // namespace
+
+QueryOrigin queryOrigin(const std::string& sql, const std::string& structure) {
+    if (!blank(structure)) return QueryOrigin::Designed;
+    return blank(sql) ? QueryOrigin::Empty : QueryOrigin::HandTyped;
+}
+
+std::string queryOriginText(QueryOrigin origin) {
+    switch (origin) {
+        case QueryOrigin::Designed:
+            return "Query disegnata: il testo SQL viene dal disegno del costruttore.";
+        case QueryOrigin::HandTyped:
+            return "Query scritta a mano: nessun disegno.";
+        default:
+            return "Query nuova: scrivere il testo SQL o disegnarla con il costruttore.";
+    }
+}
+
+std::string startingDesign(const std::vector<std::string>& tables) {
+    std::string text =
+        "# Quarnel\r\n# Non modificare questo file !\r\n[Options]\r\n100,120,600,800;\r\n"
+        "1,121,1,189;\r\n[Database]\r\n,0;\r\n[Tables]\r\n";
+    int left = 24;
+    for (const std::string& table : tables) {
+        // The file has no quoting a builder of any age reads.
+        if (table.find_first_of(",;\"\r\n") != std::string::npos) continue;
+        text += table + ",16," + std::to_string(left) + ";\r\n";
+        left += 200;
+    }
+    return text + "[Links]\r\n[Columns]\r\n[End]\r\n";
+}
 
 void writeTextLines(const std::filesystem::path& file, const std::string& text) {
     std::string out;
@@ -72,7 +118,7 @@ void QueryRoundTrip::beginNewQuery() {
 
 void QueryRoundTrip::abandonNewQuery() {
     CatalogRowSet& queries = catalog_.qquery();
-    if (queries.state() == RowSetState::Insert) queries.cancel();
+    if (inChange(queries)) queries.cancel();
 }
 
 void QueryRoundTrip::setQueryName(const std::string& name) {
@@ -108,11 +154,61 @@ void QueryRoundTrip::removeStructureFile() {
     std::filesystem::remove(structureFile(), ignored);
 }
 
+void QueryRoundTrip::beginTextEdit() {
+    connect();
+    beginChange();
+}
+
+bool QueryRoundTrip::typedSqlChanged(const std::string& sql) const {
+    return comparable(sql) != comparable(catalog_.qquery().text("query"));
+}
+
+bool QueryRoundTrip::typedSqlDropsDesign(const std::string& sql) const {
+    const CatalogRowSet& queries = catalog_.qquery();
+    return queryOrigin(queries.text("query"), queries.text("query_struct")) ==
+               QueryOrigin::Designed &&
+           typedSqlChanged(sql);
+}
+
+void QueryRoundTrip::setTypedSql(const std::string& sql) {
+    CatalogRowSet& queries = catalog_.qquery();
+    if (!inChange(queries) || !typedSqlChanged(sql)) return;
+    std::string stored;
+    for (char c : sql) {
+        if (c == '\r') continue;
+        if (c == '\n') stored += '\r';
+        stored += c;
+    }
+    queries.setValue("query", Value(stored));
+    queries.setValue("query_struct", Value(""));
+}
+
+void QueryRoundTrip::storeTypedSql(const std::string& sql) {
+    CatalogRowSet& queries = catalog_.qquery();
+    if (!inChange(queries)) return;
+    setTypedSql(sql);
+    if (queries.state() == RowSetState::Insert)
+        queries.setValue("id_manager", idValue(catalog_.currentDatabaseId()));
+    queries.post();
+}
+
+std::string QueryRoundTrip::designToLoad() {
+    const CatalogRowSet& queries = catalog_.qquery();
+    const std::string structure = queries.text("query_struct");
+    if (queryOrigin(queries.text("query"), structure) != QueryOrigin::HandTyped || !offer_)
+        return structure;
+    const std::vector<std::string> tables = tablesOfSql(queries.text("query"));
+    if (tables.empty() || !offer_(tables)) return structure;
+    return startingDesign(tables);
+}
+
 void QueryRoundTrip::designRow() {
     CatalogRowSet& queries = catalog_.qquery();
-    if (queries.state() == RowSetState::Edit) {
+    // A new row with SQL typed in the dialog hands it over like a stored one.
+    if (queries.state() == RowSetState::Edit ||
+        (queries.state() == RowSetState::Insert && !blank(queries.text("query")))) {
         writeTextLines(sqlFile(), queries.text("query"));
-        writeTextLines(structureFile(), queries.text("query_struct"));
+        writeTextLines(structureFile(), designToLoad());
     }
     std::string sql;
     if (!runBuilder(sql)) {
@@ -137,7 +233,7 @@ void QueryRoundTrip::designWithoutConnecting() {
     data_.ADOConnection1().setConnectionString(catalog_.qfiles().text("ado_conn"));
     CatalogRowSet& queries = catalog_.qquery();
     if (!queries.isOpen()) catalog_.openQueriesOfCurrentDatabase();
-    writeTextLines(structureFile(), queries.text("query_struct"));
+    writeTextLines(structureFile(), designToLoad());
     writeTextLines(sqlFile(), queries.text("query"));
     beginChange();
     std::string sql;

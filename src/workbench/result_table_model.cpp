@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "core/cell_conversion.h"
+#include "core/format.h"
 
 namespace quarnel {
 
@@ -16,6 +17,7 @@ void ResultTableModel::setDataset(MemoryDataset* dataset) {
     beginResetModel();
     dataset_ = dataset;
     order_.clear();
+    totals_.clear();
     editingRow_ = -1;
     lastError_.clear();
     endResetModel();
@@ -31,6 +33,12 @@ int ResultTableModel::rowCount(const QModelIndex& parent) const {
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || dataset_ == nullptr) return 0;
     return dataset_->fieldCount();
+}
+
+const TotalFormat* ResultTableModel::totalFormat(int column) const {
+    for (const TotalFormat& total : totals_)
+        if (total.column == column) return &total;
+    return nullptr;
 }
 
 bool ResultTableModel::isBooleanColumn(int column) const {
@@ -58,6 +66,17 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     // The edited row shows the edit buffer, the others the stored cells.
     if (index.row() == editingRow_)
         return QString::fromStdString(dataset_->field(index.column()).displayText());
+    if (const TotalFormat* total = totalFormat(index.column())) {
+        const Value value = dataset_->cell(recordOf(index.row()), index.column());
+        if (value.isNull()) return QString();
+        const FormatSettings& fs = dataset_->formatSettings();
+        const double number = cellAsFloat(cellOf(value), fs);
+        const std::string text =
+            total->currency
+                ? floatToStrF(number, FloatFormat::Currency, 15, fs.currencyDecimals, fs)
+                : floatToStrF(number, FloatFormat::Number, 15, total->decimals, fs);
+        return QString::fromStdString(text);
+    }
     return QString::fromStdString(dataset_->cellText(recordOf(index.row()), index.column()));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/memory_dataset.h"
+#include "workbench/total_formats.h"
 
 namespace quarnel {
 
@@ -23,6 +24,8 @@ public:
     // The dataset shown (nullptr: nothing); not owned.
     void setDataset(MemoryDataset* dataset);
     MemoryDataset* dataset() const { return dataset_; }
+    // Aggregate columns shown in the form of the column they add up.
+    void setTotalFormats(std::vector<TotalFormat> formats) { totals_ = std::move(formats); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -59,9 +62,11 @@ private:
     QVariant checkState(const QModelIndex& index) const;
     // The result's record shown in a grid row.
     int recordOf(int row) const;
+    const TotalFormat* totalFormat(int column) const;
 
     MemoryDataset* dataset_ = nullptr;
     std::vector<int> order_;  // grid row -> record; empty: the result's order
+    std::vector<TotalFormat> totals_;
     int editingRow_ = -1;
     QString lastError_;
 };

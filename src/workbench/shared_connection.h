@@ -2,6 +2,7 @@
 // console's result dataset (`query`) that printing and export read as well.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/connection.h"
 #include "data/parameter.h"
 #include "data/result_dataset.h"
+#include "workbench/total_formats.h"
 
 namespace quarnel {
 
@@ -28,6 +30,9 @@ struct RunRequest {
 struct RunResult {
     std::unique_ptr<Connection> connection;
     std::unique_ptr<ResultDataset> dataset;
+    std::string sql;
+    double seconds = 0;  // from sending the statement to the last row read
+    std::vector<TotalFormat> totals;
 };
 
 // Opens a fresh connection and reads the query over it; a stop ends the
@@ -49,12 +54,23 @@ public:
     void openQuery(const std::string& sql, const std::vector<Parameter>& parameters);
     // A run finished elsewhere becomes the shared connection and its result.
     void adopt(RunResult result);
-    void closeQuery() { query_.reset(); }
+    void closeQuery() { dropResult(); }
+    // Told before the result is closed, so that nothing shown keeps reading it.
+    void setResultClosing(std::function<void()> closing) { closing_ = std::move(closing); }
+
+    // The statement of the last run, how long it took and how its totals show.
+    const std::string& lastSql() const { return last_.sql; }
+    double lastSeconds() const { return last_.seconds; }
+    const std::vector<TotalFormat>& totals() const { return last_.totals; }
 
 private:
+    void dropResult();
+
     FormatSettings settings_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<ResultDataset> query_;
+    RunResult last_;  // what was run; its connection and dataset stay empty
+    std::function<void()> closing_;
 };
 
 }  // namespace quarnel

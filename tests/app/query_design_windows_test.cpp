@@ -2,7 +2,10 @@
 // the real builder window over a real catalogue and a real SQLite database:
 // adding a query, designing it again, cancelling, and the builder's test run
 // in the result console.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -13,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -21,6 +26,7 @@
 
 #include "app/message_box.h"
 #include "app/query_designer.h"
+#include "app/sql_editor.h"
 #include "builder/ui/canvas/field_drag.h"
 #include "builder/ui/canvas/vqb_area_view.h"
 #include "builder/ui/canvas/vqb_canvas_surface.h"
@@ -301,8 +307,15 @@ private slots:
     }
 
     void designingWithoutConnectingStoresTheDesignOfAQueryWithout() {
-        // The query has no stored design: the builder is handed an empty file,
+        // The query has no stored design: asked whether to start from its
+        // tables, the user says no, and the builder is handed an empty file,
         // which is an empty design and no complaint.
+        QStringList questions;
+        setMessageRecorder({[this](const QString& text) { messages << text; },
+                            [&questions](const QString& text) {
+                                questions << text;
+                                return false;
+                            }});
         selectQuery(existing);
         inBuilder([](TVQBForm& form) {
             designCustomerNames(form);
@@ -316,6 +329,8 @@ private slots:
         QVERIFY(!fs::exists(structureFile()));
         for (const QString& message : messages)
             QVERIFY2(!message.contains("non è un modello di Quarnel"), qPrintable(message));
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions.front().contains("(clienti)"));
     }
 
     // The whole design of a query as a user goes through it, from the main
@@ -426,6 +441,114 @@ private slots:
         });
         menuAction(bench->main->queriesMenu, "&Modifica query per il database corrente")->trigger();
         QCOMPARE(stored(id, "query_struct"), design);
+    }
+
+    // The SQL typed as a user does: completion, colours, Ctrl+Enter into the
+    // console over the window, the history back into the editor, and the
+    // text stored by hand without a design; the builder then offers to start
+    // from the query's tables.
+    void theSqlEditorTypesCompletesRunsAndStoresByHand() {
+        selectQuery(existing);
+        QString origin, completed, summary, picked;
+        QStringList history, closeAsked;
+        QString undone;
+        QColor keywordColour, commentColour;
+        whenOpen<TForm_query>([&](TForm_query& dialog) {
+            SqlEditor* editor = dialog.DBMemo2;
+            QCOMPARE(editor->toPlainText(), QString("select nome from clienti"));
+            origin = dialog.originLabel->text();
+            editor->clear();
+            editor->setFocus();
+            QTest::keyClicks(editor, "select ci");
+            QVERIFY(editor->completer()->popup()->isVisible());
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Return);
+            completed = editor->toPlainText();
+            QTest::keyClicks(editor, " from clienti c where c.no");
+            // After an alias the column part is completed.
+            QVERIFY(editor->completer()->popup()->isVisible());
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Return);
+            QTest::keyClicks(editor, " = 'Rossi' -- primo");
+            for (const QTextLayout::FormatRange& range :
+                 editor->document()->firstBlock().layout()->formats()) {
+                if (range.start == 0) keywordColour = range.format.foreground().color();
+                if (editor->toPlainText().mid(range.start, 2) == "--")
+                    commentColour = range.format.foreground().color();
+            }
+            TForm_query* window = &dialog;
+            whenOpen<TForm_sqlconsole>([&, editor, window](TForm_sqlconsole& console) {
+                summary = console.rowCountLabel->text();
+                for (int i = 0; i < console.historyBox->count(); ++i)
+                    history << console.historyBox->itemText(i);
+                editor->setPlainText("select 1");
+                emit console.historyBox->activated(0);
+                picked = editor->toPlainText();
+                // The text it replaced comes back with Ctrl+Z.
+                editor->undo();
+                undone = editor->toPlainText();
+                editor->redo();
+                console.RxSpeedButton1->click();
+                QTimer::singleShot(0, [this, editor, window, &closeAsked] {
+                    editor->selectAll();
+                    QTest::keyClicks(editor, "select * from ordini");
+                    // Escape with unsaved SQL asks first; "No" keeps the window.
+                    setMessageRecorder({[](const QString&) {},
+                                        [&closeAsked](const QString& text) {
+                                            closeAsked << text;
+                                            return false;
+                                        }});
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                    setMessageRecorder({[this](const QString& text) { messages << text; },
+                                        [this](const QString& text) {
+                                            messages << text;
+                                            return true;
+                                        }});
+                    QVERIFY(window->isVisible());
+                    window->saveButton->click();
+                });
+            });
+            // The selected line runs.
+            editor->moveCursor(QTextCursor::Start);
+            editor->moveCursor(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        });
+        bench->main->editQueryTextClick();
+        QCOMPARE(origin, QString("Query scritta a mano: nessun disegno."));
+        QCOMPARE(completed, QString("select citta"));
+        QCOMPARE(keywordColour, QColor(0, 0, 160));
+        QCOMPARE(commentColour, QColor(0, 128, 0));
+        QVERIFY2(summary.startsWith("1 riga in "), qPrintable(summary));
+        QCOMPARE(history,
+                 QStringList({"select citta from clienti c where c.nome = 'Rossi' -- primo"}));
+        QCOMPARE(picked, history.front());
+        QCOMPARE(closeAsked.size(), 1);
+        QCOMPARE(undone, QString("select 1"));
+        QVERIFY(!bench->query->isVisible());
+        QCOMPARE(stored(existing, "query"), QString("select * from ordini"));
+        QCOMPARE(stored(existing, "query_struct"), QString(""));
+
+        // Designing it: asked, then the builder holds its table.
+        messages.clear();
+        std::size_t panels = 0;
+        inBuilder([&](TVQBForm& form) { panels = form.design().area().tables().size(); });
+        bench->main->Query2Click();
+        QCOMPARE(panels, std::size_t(1));
+        QVERIFY2(!messages.isEmpty() && messages.front().contains("(ordini)"),
+                 qPrintable(messages.join("|")));
+        QCOMPARE(stored(existing, "query"), QString("select * from ordini"));
+
+        // From the main window's console a statement of the history starts a
+        // new query in the editor.
+        bench->main->Queryinesecuzione1Click();
+        bench->finishRun();
+        QVERIFY(bench->console->isVisible());
+        QString started;
+        whenOpen<TForm_query>([&](TForm_query& dialog) {
+            started = dialog.DBMemo2->toPlainText();
+            dialog.close();
+        });
+        emit bench->console->historyBox->activated(0);
+        QCOMPARE(started, QString("select * from ordini"));
+        QCOMPARE(bench->console->history().statements().size(), 2);
     }
 
     void theTestRunShowsTheResultInTheConsoleModally() {

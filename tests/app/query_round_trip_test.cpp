@@ -203,6 +203,81 @@ TEST_F(QueryRoundTripTest, FailuresStopBeforeAnythingIsStored) {
     EXPECT_EQ(queryCount(), before);
 }
 
+// Typed SQL is stored without a design; the design stays only while the
+// text is still the design's own SQL.
+TEST_F(QueryRoundTripTest, HandTypedSqlIsStoredWithoutADesign) {
+    EXPECT_EQ(queryOrigin("select 1", kDesign), QueryOrigin::Designed);
+    EXPECT_EQ(queryOrigin("select 1", ""), QueryOrigin::HandTyped);
+    EXPECT_EQ(queryOrigin(" \r\n", ""), QueryOrigin::Empty);
+
+    trip.beginTextEdit();
+    EXPECT_TRUE(data.ADOConnection1().isOpen());
+    EXPECT_FALSE(trip.typedSqlDropsDesign("select nome\r\nfrom clienti \n"));
+    EXPECT_TRUE(trip.typedSqlDropsDesign("select * from ordini"));
+    trip.storeTypedSql("select nome\nfrom clienti");
+    EXPECT_EQ(stored(existing, "query_struct"), kDesign);
+
+    trip.beginTextEdit();
+    trip.storeTypedSql("select * from ordini\nwhere totale > 5");
+    EXPECT_EQ(stored(existing, "query"), "select * from ordini\r\nwhere totale > 5");
+    EXPECT_EQ(stored(existing, "query_struct"), "");
+    EXPECT_EQ(catalog.qquery().state(), RowSetState::Browse);
+
+    // A new query typed by hand belongs to the current database.
+    trip.beginNewQuery();
+    trip.setQueryName("Scritta a mano");
+    trip.storeTypedSql("select 1");
+    const auto id = catalog.store()
+                        .select("select id from query where query_name = 'Scritta a mano'", {})
+                        .rows.at(0)
+                        .at(0);
+    const auto row = static_cast<std::int64_t>(id.number());
+    EXPECT_EQ(stored(row, "id_manager"), std::to_string(database));
+    EXPECT_EQ(stored(row, "query_struct"), "");
+    EXPECT_EQ(runs, 0);
+}
+
+// The builder on a hand-typed query starts from its tables when the user
+// says so, and from nothing otherwise; a designed query is not asked about.
+TEST_F(QueryRoundTripTest, DesigningAHandTypedQueryOffersToStartFromItsTables) {
+    std::vector<std::vector<std::string>> offers;
+    bool answer = true;
+    trip.setDesignOffer([&](const std::vector<std::string>& tables) {
+        offers.push_back(tables);
+        return answer;
+    });
+    trip.designCurrentQuery();
+    EXPECT_TRUE(offers.empty());
+
+    catalog.store().updateRow(
+        "query", existing, {"query", "query_struct"},
+        {Value("select * from clienti c join ordini o on c.id = o.id_cliente"), Value("")});
+    catalog.applyGroup("Demo");
+    trip.designCurrentQuery();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0], (std::vector<std::string>{"clienti", "ordini"}));
+    ASSERT_TRUE(seenStructure);
+    EXPECT_EQ(*seenStructure, startingDesign({"clienti", "ordini"}));
+    EXPECT_NE(seenStructure->find("\r\n[Tables]\r\nclienti,16,24;\r\nordini,16,224;\r\n[Links]"
+                                  "\r\n[Columns]\r\n[End]\r\n"),
+              std::string::npos);
+    // Accepted: the design's SQL and design replace the typed text.
+    EXPECT_EQ(stored(existing, "query"), composed);
+    EXPECT_EQ(stored(existing, "query_struct"), newDesign);
+
+    catalog.store().updateRow("query", existing, {"query", "query_struct"},
+                              {Value("select * from ordini"), Value("")});
+    catalog.applyGroup("Demo");
+    answer = false;
+    accept = false;
+    trip.designWithoutConnecting();
+    EXPECT_EQ(offers.size(), 2u);
+    EXPECT_EQ(seenStructure, std::optional<std::string>(""));
+    EXPECT_EQ(stored(existing, "query"), "select * from ordini");
+    // A name the file cannot hold is left out rather than cutting the line.
+    EXPECT_EQ(startingDesign({"a,b", "c"}).find("a,b"), std::string::npos);
+}
+
 TEST(WriteTextLines, EveryLineEndsWithCrLf) {
     test::TempHome home;
     const struct {

@@ -5,13 +5,19 @@
 #include <QCoreApplication>
 #include <QModelIndex>
 #include <QSignalSpy>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/error.h"
 #include "core/format.h"
+#include "data/data_error.h"
 #include "data/read_progress.h"
+#include "data/session.h"
 #include "workbench/print_service.h"
 #include "workbench/query_loader.h"
 #include "workbench/result_table_model.h"
+#include "workbench/run_stop.h"
 #include "workbench/shared_connection.h"
 #include "workbench_fixture.h"
 
@@ -83,6 +89,59 @@ TEST_F(QueryRunTest, ACancelledRunDeliversNothing) {
     ASSERT_EQ(finished.size(), 1);
     EXPECT_NE(first, second);
     EXPECT_EQ(finished.first().at(0).toULongLong(), second);
+}
+
+// A session whose statement begins only after the first stop has come: as
+// with a real database, that stop is lost, and only a repeated one ends it.
+class LateStatementSession : public Session {
+public:
+    Backend backend() const override { return Backend::SQLite; }
+    bool isOpen() const override { return true; }
+    void close() override {}
+    std::vector<std::string> tableNames(bool) override { return {}; }
+    std::vector<std::string> fieldNames(const std::string&) override { return {}; }
+    long long execute(std::string_view, const std::vector<Parameter>&) override { return 0; }
+    std::unique_ptr<ResultDataset> openQuery(std::string_view, const std::vector<Parameter>&,
+                                             const std::string&) override {
+        return nullptr;
+    }
+    void check(std::string_view) override {}
+    void beginTransaction() override {}
+    void commit() override {}
+    void rollback() override {}
+    void interrupt() override {
+        std::lock_guard lock(mutex);
+        ++interrupts;
+        if (!running) return;
+        ended = true;
+        changed.notify_all();
+    }
+    // The statement: under way from now on, until a stop reaches it. The
+    // bound only keeps a broken stop from hanging the test.
+    bool run() {
+        std::unique_lock lock(mutex);
+        running = true;
+        return changed.wait_for(lock, std::chrono::seconds(60), [this] { return ended; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false;
+    bool ended = false;
+    int interrupts = 0;
+};
+
+TEST(RunStopTest, AStopBeforeTheStatementBeganIsRepeatedUntilItEnds) {
+    auto session = std::make_shared<LateStatementSession>();
+    RunStop stop;
+    stop.attach(session);
+    stop.stop();
+    EXPECT_EQ(session->interrupts, 1);
+    EXPECT_TRUE(session->run());
+    stop.detach();
+    EXPECT_GE(session->interrupts, 2);
+    // A run stopped before it bound its session does not begin.
+    EXPECT_THROW(stop.attach(session), DataError);
 }
 
 TEST_F(QueryRunTest, RunsReportTheirRowsAndStopWhenAsked) {

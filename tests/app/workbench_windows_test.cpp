@@ -3,11 +3,13 @@
 // editor with its wizard, the result console and printing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -489,10 +491,46 @@ private slots:
         }
     }
 
+    // A button used with the mouse leaves the focus where it was, so it is
+    // not left drawn as the focused or default button; Tab still reaches it.
+    // A new connection closes the result, and the grid lets it go.
+    void pressedButtonsDoNotStayHighlighted() {
+        runInConsole("select id from clienti");
+        TForm_sqlconsole& console = *bench->console;
+        QVERIFY(QTest::qWaitForWindowActive(&console));
+        console.JvDBUltimGrid1->setFocus();
+        int exports = 0;
+        console.showExportDialog = [&](TdxDataSetExport&, QWidget*) { ++exports; };
+        QTest::mouseClick(console.RxSpeedButton3, Qt::LeftButton);
+        QCOMPARE(exports, 1);
+        QVERIFY(console.JvDBUltimGrid1->hasFocus());
+        ConnectionDialog properties;
+        for (QPushButton* button : {console.RxSpeedButton1, console.RxSpeedButton2,
+                                    console.RxSpeedButton3, properties.testButton()}) {
+            QVERIFY(!button->autoDefault());
+            QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        }
+
+        bench->formMain.data().ConnectDB(sales);
+        QCOMPARE(console.model->rowCount(), 0);
+        QCOMPARE(console.dxexport.DataSet, nullptr);
+
+        // A toolbar button whose menu ran a command does not stay lit: the
+        // menu took the mouse away and the button never saw it leave.
+        QToolButton* run = bench->main->btnEsegui;
+        QVERIFY(QTest::qWaitForWindowExposed(bench->main.get()));
+        run->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(run->mapToGlobal(QPoint(run->width() / 2, run->height() + 40)));
+        run->menu()->popup(run->mapToGlobal(QPoint(0, run->height())));
+        run->menu()->hide();
+        QVERIFY(!run->testAttribute(Qt::WA_UnderMouse));
+    }
+
     void aTitleClickSortsAndTheRowsAreCounted() {
         runInConsole("select id, nome, fido from clienti order by id");
         TForm_sqlconsole& console = *bench->console;
-        QCOMPARE(console.rowCountLabel->text(), QString("3 righe"));
+        QVERIFY2(console.rowCountLabel->text().startsWith("3 righe in "),
+                 qPrintable(console.rowCountLabel->text()));
         QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
         QVERIFY(QTest::qWaitForWindowExposed(&console));
         const QPoint fido(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
@@ -521,7 +559,7 @@ private slots:
         confirm = true;
         QTest::keyClick(console.JvDBUltimGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(onSales("select count(*) from clienti where id = 1"), QString("0"));
-        QCOMPARE(console.rowCountLabel->text(), QString("2 righe"));
+        QVERIFY(console.rowCountLabel->text().startsWith("2 righe in "));
     }
 
     void aNewResultOpensAtTheTop() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "data/data_error.h"
 #include "data/query.h"
 #include "data/server_login.h"
+#include "data/session.h"
 #include "server_backends.h"
 
 namespace quarnel {
@@ -273,6 +275,45 @@ TEST_P(ServerTest, AWrongPasswordIsRefusedAndNotShown) {
     } catch (const DataError& e) {
         EXPECT_EQ(std::string(e.what()).find("Sbagliata77"), std::string::npos) << e.what();
     }
+}
+
+// A stop from another thread ends a slow statement in the server at once:
+// PostgreSQL's cancel request, MariaDB's KILL QUERY over a second connection,
+// SQLCancel through ODBC. Had it run its course the statement would end
+// normally (no error; SLEEP gives 0); a stopped one fails, or, for a lone
+// SLEEP, gives 1.
+TEST_P(ServerTest, InterruptStopsARunningStatement) {
+    const bool mysql = GetParam().backend == Backend::MySQL;
+    const std::string marker = "quarnel_stop_" + std::to_string(getpid());
+    const std::string slow =
+        std::string(mysql ? "SELECT SLEEP(30)" : "SELECT pg_sleep(30)") + " AS " + marker;
+    const std::string running =
+        mysql ? "SELECT count(*) FROM information_schema.processlist WHERE info LIKE '%" + marker +
+                    "%' AND id <> CONNECTION_ID()"
+              : "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%" + marker +
+                    "%' AND state = 'active' AND pid <> pg_backend_pid()";
+    Connection worker(GetParam().connectionString());
+    worker.open();
+    std::string outcome;
+    std::thread run([&] {
+        try {
+            outcome = "value " + worker.openQuery(slow)->field(0).asString();
+        } catch (const DataError& e) {
+            outcome = std::string("error ") + e.what();
+        }
+    });
+    // Polls the server until the statement is under way (not a timed check).
+    bool seen = false;
+    for (int i = 0; i < 3000 && !seen; ++i) {
+        seen = connection_.openQuery(running)->field(0).asInteger() > 0;
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(seen);
+    worker.session()->interrupt();
+    run.join();
+    EXPECT_TRUE(outcome.rfind("error ", 0) == 0 || (mysql && outcome == "value 1")) << outcome;
+    // The session stays usable.
+    EXPECT_EQ(worker.openQuery("SELECT 2")->field(0).asInteger(), 2);
 }
 
 // The form the MySQL OLE DB provider's users keep in their catalogues.

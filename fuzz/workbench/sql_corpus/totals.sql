@@ -1,0 +1,1 @@
+select sum(importo) as totale from righe group by gruppo;
