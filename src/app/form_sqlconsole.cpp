@@ -34,6 +34,11 @@ QPushButton* panelButton(const QString& text, QWidget* parent) {
     return button;
 }
 
+QString rowsReadText(int rows, bool complete) {
+    const QString read = QString("Righe lette: %1").arg(rows);
+    return complete ? read + QString(" (totale %1)").arg(rows) : read + " (altre da leggere)";
+}
+
 }  // namespace
 
 TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& home, QWidget* parent)
@@ -101,15 +106,46 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     connect(JvDBUltimGrid1, &RecordGrid::deleteConfirmed, this, &TForm_sqlconsole::deleteRow);
     connect(model, &ResultTableModel::refused, this, &TForm_sqlconsole::refused);
     connect(model, &ResultTableModel::rowsRemoved, this, &TForm_sqlconsole::showRowCount);
+    connect(model, &ResultTableModel::rowsInserted, this, &TForm_sqlconsole::showRowCount);
+    connect(model, &ResultTableModel::sortRequested, this, &TForm_sqlconsole::rerunSorted);
+    connect(&sortLoader_, &QueryLoader::finished, this, &TForm_sqlconsole::sortedRunFinished);
+    connect(&sortLoader_, &QueryLoader::failed, this, [this](quint64, const QString& message) {
+        if (sortProgress_) sortProgress_->accept();
+        refused("Il risultato non è stato ordinato.\n\nRisposta del database: " + message);
+    });
 }
 
 void TForm_sqlconsole::showRowCount() {
-    const int rows = model->rowCount();
-    rowCountLabel->setText(rows == 1 ? QString("1 riga") : QString("%1 righe").arg(rows));
+    rowCountLabel->setText(rowsReadText(model->rowCount(), model->complete()));
+}
+
+void TForm_sqlconsole::rerunSorted(int column, Qt::SortOrder order) {
+    sortOrder_ = {column, order == Qt::DescendingOrder};
+    sortLoader_.start(data_.sortedRequest(sortOrder_));
+    delete sortProgress_;
+    sortProgress_ = new QueryProgress(sortLoader_, this);
+    sortProgress_->open();
+}
+
+void TForm_sqlconsole::sortedRunFinished() {
+    if (sortProgress_) sortProgress_->accept();
+    data_.adopt(sortLoader_.takeResult());
+    showResult();
+    // The header only shows the order: it must not ask for it again.
+    const QSignalBlocker quiet(JvDBUltimGrid1->horizontalHeader());
+    JvDBUltimGrid1->horizontalHeader()->setSortIndicator(
+        sortOrder_.column, sortOrder_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    JvDBUltimGrid1->horizontalHeader()->viewport()->update();
+}
+
+bool TForm_sqlconsole::readWholeResult() {
+    if (model->fetchAll()) return true;
+    refused(model->lastError());
+    return false;
 }
 
 void TForm_sqlconsole::showResult() {
-    model->setDataset(data_.query());
+    model->setDataset(data_.query(), &data_.result());
     dxexport.DataSet = data_.query();
     QStringList names;
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -159,7 +195,7 @@ void TForm_sqlconsole::deleteRow(int row) {
 
 void TForm_sqlconsole::RxSpeedButton2Click() {
     const QString picked = OpenRTF();
-    if (picked.isEmpty()) return;
+    if (picked.isEmpty() || !readWholeResult()) return;
     guarded(this, [&] {
         ResultDataset* result = data_.query();
         if (result == nullptr) throw Error("Nessun risultato da stampare");
@@ -173,6 +209,7 @@ void TForm_sqlconsole::RxSpeedButton3Click() {
         refused(model->lastError());
         return;
     }
+    if (!readWholeResult()) return;
     if (showExportDialog) showExportDialog(dxexport, this);
 }
 

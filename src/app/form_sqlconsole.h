@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
+#include "app/query_progress.h"
 #include "app/record_grid.h"
 #include "export/dataset_export.h"
+#include "workbench/query_loader.h"
 #include "workbench/report_component.h"
 #include "workbench/result_table_model.h"
 #include "workbench/shared_connection.h"
@@ -57,9 +60,17 @@ private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void deleteRow(int row);
     void showRowCount();
+    // A result read in part is sorted by running it again, ordered.
+    void rerunSorted(int column, Qt::SortOrder order);
+    void sortedRunFinished();
+    // Export and print need every row: the rest is read first.
+    bool readWholeResult();
     void refused(const QString& message);
 
     SharedConnection& data_;
+    QueryLoader sortLoader_;
+    QPointer<QueryProgress> sortProgress_;
+    ResultOrder sortOrder_;
     std::string home_;
     std::string lastDocument_;
 };

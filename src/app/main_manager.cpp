@@ -467,6 +467,8 @@ void TFormMainManager::startRun(RunPurpose purpose) {
     RunRequest request;
     request.connection = catalog_.qfiles().text("ado_conn");
     request.sql = catalog_.qquery().text("query");
+    // The console reads as the user scrolls; a print needs every row.
+    request.inBatches = purpose == RunPurpose::Show;
     if (!askParameters(this, request.sql, request.parameters)) return;
     purpose_ = purpose;
     runContext_ = QString("La query \"%1\" del database \"%2\" non è stata eseguita.")

@@ -4,7 +4,9 @@
 // row at a time is edited through the dataset's edit buffer; it is written
 // when the caller submits it (the grid does so when the cursor leaves the row
 // or on Enter). A refused write leaves the row in edit state with the user's
-// values.
+// values. A result read in part grows as the grid asks for more rows; sorting
+// it is left to the database (sortRequested), since the rows on screen are
+// not all of them.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/memory_dataset.h"
+#include "data/batched_result.h"
 
 namespace quarnel {
 
@@ -20,9 +23,17 @@ class ResultTableModel : public QAbstractTableModel {
 public:
     explicit ResultTableModel(QObject* parent = nullptr);
 
-    // The dataset shown (nullptr: nothing); not owned.
-    void setDataset(MemoryDataset* dataset);
+    // The dataset shown (nullptr: nothing); not owned. With batches, the
+    // dataset is the one they fill and may not be read whole yet.
+    void setDataset(MemoryDataset* dataset, BatchedResult* batches = nullptr);
     MemoryDataset* dataset() const { return dataset_; }
+    // Whether every row of the result is in the grid.
+    bool complete() const;
+    // Reads the rest of the result into the grid (before an export or a print).
+    bool fetchAll();
+
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,7 +42,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // Orders the rows on screen by one column; the result itself keeps its
-    // order. A row in edit state is written first.
+    // order. A row in edit state is written first. A result read in part is
+    // sorted by running it again (sortRequested), or, when it cannot be run
+    // again alone, read whole and sorted here.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     bool editable() const;
@@ -51,6 +64,8 @@ signals:
     // A value typed into a cell could not be taken (the grid's editor ignores
     // the answer of setData, so the refusal is told this way).
     void refused(const QString& message);
+    // The result should be run again, sorted by the database.
+    void sortRequested(int column, Qt::SortOrder order);
 
 private:
     bool fail(const QString& message);
@@ -60,7 +75,13 @@ private:
     // The result's record shown in a grid row.
     int recordOf(int row) const;
 
+    // Appends rows up to count more; false (error in lastError()) when the
+    // read failed.
+    bool readRows(std::int64_t count);
+
     MemoryDataset* dataset_ = nullptr;
+    BatchedResult* batches_ = nullptr;
+    int loaded_ = 0;          // rows the grid knows of
     std::vector<int> order_;  // grid row -> record; empty: the result's order
     int editingRow_ = -1;
     QString lastError_;

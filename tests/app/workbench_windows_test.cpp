@@ -492,7 +492,7 @@ private slots:
     void aTitleClickSortsAndTheRowsAreCounted() {
         runInConsole("select id, nome, fido from clienti order by id");
         TForm_sqlconsole& console = *bench->console;
-        QCOMPARE(console.rowCountLabel->text(), QString("3 righe"));
+        QCOMPARE(console.rowCountLabel->text(), QString("Righe lette: 3 (totale 3)"));
         QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
         QVERIFY(QTest::qWaitForWindowExposed(&console));
         const QPoint fido(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
@@ -521,7 +521,7 @@ private slots:
         confirm = true;
         QTest::keyClick(console.JvDBUltimGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(onSales("select count(*) from clienti where id = 1"), QString("0"));
-        QCOMPARE(console.rowCountLabel->text(), QString("2 righe"));
+        QCOMPARE(console.rowCountLabel->text(), QString("Righe lette: 2 (totale 2)"));
     }
 
     void aNewResultOpensAtTheTop() {
