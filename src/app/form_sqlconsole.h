@@ -50,6 +50,8 @@ public:
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
     void RxSpeedButton1Click();
+    // Runs the result again when a partly read result is sorted.
+    QueryLoader& sortLoader() { return sortLoader_; }
     // The path of the last document printed from the console.
     const std::string& lastDocument() const { return lastDocument_; }
 
