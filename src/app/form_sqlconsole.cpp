@@ -139,8 +139,13 @@ void TForm_sqlconsole::sortedRunFinished() {
 }
 
 bool TForm_sqlconsole::readWholeResult() {
-    if (model->fetchAll()) return true;
-    refused(model->lastError());
+    if (!model->fetchAll()) {
+        refused(model->lastError());
+        return false;
+    }
+    if (model->complete()) return true;
+    // Half a result must not pass for the whole one.
+    refused("La lettura del risultato si è interrotta: eseguire di nuovo la query.");
     return false;
 }
 

@@ -17,6 +17,7 @@ void BatchedResult::readMore(std::int64_t rows) {
         }
     } catch (...) {
         rest.reset();
+        broken = true;
         throw;
     }
 }

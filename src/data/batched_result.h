@@ -26,6 +26,8 @@ struct BatchedResult {
     // The query was a single statement, so it can be run again in another
     // order without repeating anything else.
     bool reorderable = false;
+    // A read failed: the rows after those read are lost, not absent.
+    bool broken = false;
 
     bool complete() const { return rest == nullptr; }
     // Reads at least rows more rows (fewer at the end); the statement is

@@ -27,11 +27,11 @@ void ResultTableModel::setDataset(MemoryDataset* dataset, BatchedResult* batches
 }
 
 bool ResultTableModel::complete() const {
-    return batches_ == nullptr || batches_->complete();
+    return batches_ == nullptr || (batches_->complete() && !batches_->broken);
 }
 
 bool ResultTableModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && dataset_ != nullptr && !complete();
+    return !parent.isValid() && dataset_ != nullptr && batches_ != nullptr && !batches_->complete();
 }
 
 void ResultTableModel::fetchMore(const QModelIndex& parent) {
@@ -45,7 +45,7 @@ bool ResultTableModel::fetchAll() {
 }
 
 bool ResultTableModel::readRows(std::int64_t count) {
-    if (complete()) return true;
+    if (batches_ == nullptr || batches_->complete()) return true;
     bool ok = true;
     try {
         batches_->readMore(count);

@@ -312,6 +312,20 @@ TEST_F(BatchedRunTest, TheFirstRowsComeAtOnceAndTheRestAsTheGridAsks) {
     show(run("select id from righe where id <= 3"));
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.canFetchMore({}));
+
+    // A row the database fails on ends the reading: the error is told, the
+    // rows before stay, and the result is not taken for whole.
+    show(
+        run(batches("select id, case when id > 3000 then abs(-9223372036854775807 - 1) "
+                    "else id end from righe")));
+    QSignalSpy refused(&model, &ResultTableModel::refused);
+    model.fetchMore({});
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_NE(refused.first().at(0).toString().indexOf("overflow"), -1)
+        << refused.first().at(0).toString().toStdString();
+    EXPECT_LE(model.rowCount(), 3000);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_FALSE(model.complete());
 }
 
 TEST_F(BatchedRunTest, SortingAPartlyReadResultRunsItAgainInTheDatabasesOrder) {
