@@ -111,6 +111,13 @@ TForm_sqlconsole::TForm_sqlconsole(SharedConnection& data, const std::string& ho
     connect(JvDBUltimGrid1, &RecordGrid::deleteConfirmed, this, &TForm_sqlconsole::deleteRow);
     connect(model, &ResultTableModel::refused, this, &TForm_sqlconsole::refused);
     connect(model, &ResultTableModel::rowsRemoved, this, &TForm_sqlconsole::showRowCount);
+    connect(model, &ResultTableModel::rowsInserted, this, &TForm_sqlconsole::showRowCount);
+    connect(model, &ResultTableModel::sortRequested, this, &TForm_sqlconsole::rerunSorted);
+    connect(&sortLoader_, &QueryLoader::finished, this, &TForm_sqlconsole::sortedRunFinished);
+    connect(&sortLoader_, &QueryLoader::failed, this, [this](quint64, const QString& message) {
+        if (sortProgress_) sortProgress_->accept();
+        refused("Il risultato non è stato ordinato.\n\nRisposta del database: " + message);
+    });
     // A new connection closes the result the grid reads.
     data_.setResultClosing([this] {
         model->setDataset(nullptr);
@@ -127,7 +134,7 @@ TForm_sqlconsole::~TForm_sqlconsole() {
 }
 
 void TForm_sqlconsole::showRowCount() {
-    rowCountLabel->setText(runSummary(data_.lastSeconds(), model->rowCount()));
+    rowCountLabel->setText(runSummary(data_.lastSeconds(), model->rowCount(), model->complete()));
 }
 
 void TForm_sqlconsole::showHistory() {
@@ -143,8 +150,38 @@ void TForm_sqlconsole::showHistory() {
     historyBox->setCurrentIndex(-1);
 }
 
+void TForm_sqlconsole::rerunSorted(int column, Qt::SortOrder order) {
+    sortOrder_ = {column, order == Qt::DescendingOrder};
+    sortLoader_.start(data_.sortedRequest(sortOrder_));
+    delete sortProgress_;
+    sortProgress_ = new QueryProgress(sortLoader_, this);
+    sortProgress_->open();
+}
+
+void TForm_sqlconsole::sortedRunFinished() {
+    if (sortProgress_) sortProgress_->accept();
+    data_.adopt(sortLoader_.takeResult());
+    showResult();
+    // The header only shows the order: it must not ask for it again.
+    const QSignalBlocker quiet(JvDBUltimGrid1->horizontalHeader());
+    JvDBUltimGrid1->horizontalHeader()->setSortIndicator(
+        sortOrder_.column, sortOrder_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    JvDBUltimGrid1->horizontalHeader()->viewport()->update();
+}
+
+bool TForm_sqlconsole::readWholeResult() {
+    if (!model->fetchAll()) {
+        refused(model->lastError());
+        return false;
+    }
+    if (model->complete()) return true;
+    // Half a result must not pass for the whole one.
+    refused("La lettura del risultato si è interrotta: eseguire di nuovo la query.");
+    return false;
+}
+
 void TForm_sqlconsole::showResult() {
-    model->setDataset(data_.query());
+    model->setDataset(data_.query(), &data_.result());
     model->setTotalFormats(data_.totals());
     history_.add(QString::fromStdString(data_.lastSql()));
     showHistory();
@@ -197,7 +234,7 @@ void TForm_sqlconsole::deleteRow(int row) {
 
 void TForm_sqlconsole::RxSpeedButton2Click() {
     const QString picked = OpenRTF();
-    if (picked.isEmpty()) return;
+    if (picked.isEmpty() || !readWholeResult()) return;
     guarded(this, [&] {
         ResultDataset* result = data_.query();
         if (result == nullptr) throw Error("Nessun risultato da stampare");
@@ -211,6 +248,7 @@ void TForm_sqlconsole::RxSpeedButton3Click() {
         refused(model->lastError());
         return;
     }
+    if (!readWholeResult()) return;
     if (showExportDialog) showExportDialog(dxexport, this);
 }
 

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
+#include "app/query_progress.h"
 #include "app/record_grid.h"
 #include "export/dataset_export.h"
+#include "workbench/query_loader.h"
 #include "workbench/report_component.h"
 #include "workbench/result_table_model.h"
 #include "workbench/run_history.h"
@@ -54,6 +57,8 @@ public:
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
     void RxSpeedButton1Click();
+    // Runs the result again when a partly read result is sorted.
+    QueryLoader& sortLoader() { return sortLoader_; }
     // The path of the last document printed from the console.
     const std::string& lastDocument() const { return lastDocument_; }
 
@@ -65,9 +70,17 @@ private:
     void deleteRow(int row);
     void showRowCount();
     void showHistory();
+    // A result read in part is sorted by running it again, ordered.
+    void rerunSorted(int column, Qt::SortOrder order);
+    void sortedRunFinished();
+    // Export and print need every row: the rest is read first.
+    bool readWholeResult();
     void refused(const QString& message);
 
     SharedConnection& data_;
+    QueryLoader sortLoader_;
+    QPointer<QueryProgress> sortProgress_;
+    ResultOrder sortOrder_;
     std::string home_;
     std::string lastDocument_;
     RunHistory history_;

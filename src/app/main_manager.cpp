@@ -515,6 +515,8 @@ void TFormMainManager::startRun(RunPurpose purpose) {
 }
 
 void TFormMainManager::startRun(RunPurpose purpose, RunRequest request) {
+    // The console reads as the user scrolls; a print needs every row.
+    request.inBatches = purpose != RunPurpose::Print;
     // Over the query window when the run comes from it.
     QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
     if (!askParameters(over, request.sql, request.parameters)) return;

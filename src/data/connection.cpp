@@ -79,6 +79,12 @@ std::unique_ptr<Dataset> Connection::openCursor(const std::string& sql,
     return session()->openCursor(sql, params, datasetName);
 }
 
+BatchedResult Connection::openQueryInBatches(const std::string& sql,
+                                             const std::vector<Parameter>& params,
+                                             const std::string& datasetName, ResultOrder order) {
+    return session()->openQueryInBatches(sql, params, datasetName, order);
+}
+
 void Connection::beginTransaction() {
     session()->beginTransaction();
 }

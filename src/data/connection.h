@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/batched_result.h"
 #include "data/parameter.h"
 #include "data/provider.h"
 #include "data/result_dataset.h"
@@ -55,6 +56,13 @@ public:
     std::unique_ptr<Dataset> openCursor(const std::string& sql,
                                         const std::vector<Parameter>& params = {},
                                         const std::string& datasetName = "query");
+
+    // Runs a query whose first rows are read at once and the rest as they
+    // are asked for; see Session::openQueryInBatches.
+    BatchedResult openQueryInBatches(const std::string& sql,
+                                     const std::vector<Parameter>& params = {},
+                                     const std::string& datasetName = "query",
+                                     ResultOrder order = {});
 
     void beginTransaction();
     void commit();

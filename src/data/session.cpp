@@ -20,6 +20,15 @@ std::unique_ptr<Dataset> Session::openCursor(std::string_view sql,
     return openQuery(sql, params, datasetName);
 }
 
+BatchedResult Session::openQueryInBatches(std::string_view sql,
+                                          const std::vector<Parameter>& params,
+                                          const std::string& datasetName, ResultOrder order) {
+    BatchedResult result;
+    result.dataset = openQuery(order.column < 0 ? std::string(sql) : orderedSql(sql, order), params,
+                               datasetName);
+    return result;
+}
+
 Value Session::toStorage(const Value& value, FieldKind kind) const {
     (void)kind;
     return value;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dataset.h"
+#include "data/batched_result.h"
 #include "data/connection_string.h"
 #include "data/parameter.h"
 #include "data/provider.h"
@@ -43,6 +44,15 @@ public:
     virtual std::unique_ptr<Dataset> openCursor(std::string_view sql,
                                                 const std::vector<Parameter>& params,
                                                 const std::string& datasetName);
+
+    // As openQuery, but only the first rows are read (see BatchedResult); the
+    // session stays busy with the statement until the rest is read or
+    // dropped. An order reruns the (single) query sorted by the database.
+    // Backends without a streaming read give the whole result.
+    virtual BatchedResult openQueryInBatches(std::string_view sql,
+                                             const std::vector<Parameter>& params,
+                                             const std::string& datasetName,
+                                             ResultOrder order = {});
 
     // Has the database prepare the statement(s) without running them; throws
     // DataError with what is wrong.

@@ -148,13 +148,20 @@ public:
           classes_(std::move(classes)),
           hasRow_(hasRow) {}
 
+    // The statement's first column is a hidden rowid, collected into keys.
+    void hideFirstColumn(std::shared_ptr<std::vector<long long>> keys) {
+        keys_ = std::move(keys);
+        first_ = 1;
+    }
+
     bool fill(MemoryDataset& batch) override {
         std::lock_guard lock(mutex_);
         sqlite3_stmt* stmt = statement_.get();
         int columns = static_cast<int>(classes_.size());
         for (int n = 0; hasRow_ && n < kBatchRows; ++n) {
+            if (keys_) keys_->push_back(sqlite3_column_int64(stmt, 0));
             batch.beginRow();
-            for (int c = 0; c < columns; ++c) storeCell(batch, stmt, c, c, classes_[c]);
+            for (int c = 0; c < columns; ++c) storeCell(batch, stmt, c + first_, c, classes_[c]);
             batch.endRow();
             noteRowsRead(++rows_);
             hasRow_ = statement_.step();
@@ -177,6 +184,8 @@ private:
     std::vector<CellClass> classes_;
     bool hasRow_;
     std::int64_t rows_ = 0;
+    std::shared_ptr<std::vector<long long>> keys_;
+    int first_ = 0;
 };
 
 }  // namespace
@@ -191,6 +200,26 @@ std::unique_ptr<Dataset> openSqliteCursor(SqliteStatement statement, const std::
         name, std::move(defs),
         std::make_unique<SqliteRowSource>(std::move(statement), std::move(classes), hasRow,
                                           std::move(owner), mutex));
+}
+
+SqliteBatchedRead openSqliteBatches(SqliteStatement statement, const std::string& name,
+                                    bool hideFirstColumn, std::shared_ptr<void> owner,
+                                    std::recursive_mutex& mutex, std::int64_t firstRows) {
+    bool hasRow = statement.step();
+    std::vector<FieldDef> defs = fieldDefs(statement.get(), hideFirstColumn ? 1 : 0, hasRow);
+    std::vector<CellClass> classes = cellClasses(defs);
+    SqliteBatchedRead read;
+    read.result.dataset = std::make_unique<ResultDataset>(name, std::move(defs));
+    auto source = std::make_unique<SqliteRowSource>(std::move(statement), std::move(classes),
+                                                    hasRow, std::move(owner), mutex);
+    if (hideFirstColumn) {
+        read.hiddenKeys = std::make_shared<std::vector<long long>>();
+        source->hideFirstColumn(read.hiddenKeys);
+    }
+    read.result.rest = std::move(source);
+    read.result.dataset->open();
+    read.result.readMore(firstRows);
+    return read;
 }
 
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/batched_result.h"
 #include "data/result_dataset.h"
 #include "data/sqlite_statement.h"
 
@@ -26,6 +27,18 @@ SqliteReadResult readSqliteResult(SqliteStatement& statement, const std::string&
 // under mutex (the session's); owner keeps the database open meanwhile.
 std::unique_ptr<Dataset> openSqliteCursor(SqliteStatement statement, const std::string& name,
                                           std::shared_ptr<void> owner, std::recursive_mutex& mutex);
+
+struct SqliteBatchedRead {
+    BatchedResult result;
+    std::shared_ptr<std::vector<long long>> hiddenKeys;  // grows with the rows read
+};
+
+// Reads the first rows (at least firstRows) into an open result dataset and
+// leaves the rest to result.rest, batch by batch under mutex; owner keeps
+// the database open meanwhile.
+SqliteBatchedRead openSqliteBatches(SqliteStatement statement, const std::string& name,
+                                    bool hideFirstColumn, std::shared_ptr<void> owner,
+                                    std::recursive_mutex& mutex, std::int64_t firstRows);
 
 // Field names made unique the way the platform did: "id", "id_1", "id_2".
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names);

@@ -2,6 +2,7 @@
 // columns: each row is found again by the rowid read with it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "data/row_writer.h"
@@ -10,8 +11,10 @@ namespace quarnel {
 
 class SqliteRowidWriter : public RowWriter {
 public:
+    // The rowids may be shared with the reader of a result read in batches,
+    // which adds those of each batch as it comes.
     SqliteRowidWriter(std::shared_ptr<Session> session, WriteTarget target,
-                      std::vector<long long> rowids);
+                      std::shared_ptr<std::vector<long long>> rowids);
 
 protected:
     std::string keyCondition(std::int64_t row, const std::vector<Value>& before,
@@ -23,7 +26,7 @@ protected:
 private:
     // By row position; rows keep their places except for deletes, and new
     // rows are appended at the end.
-    std::vector<long long> rowids_;
+    std::shared_ptr<std::vector<long long>> rowids_;
 };
 
 }  // namespace quarnel

@@ -109,6 +109,21 @@ public:
         return openSqliteCursor(std::move(last), datasetName, shared_from_this(), mutex_);
     }
 
+    BatchedResult openQueryInBatches(std::string_view sql, const std::vector<Parameter>& params,
+                                     const std::string& datasetName, ResultOrder order) override {
+        std::lock_guard lock(mutex_);
+        std::string text = positional(sql);
+        std::string_view lastText;
+        SqliteStatement last = runToLast(text, params, lastText);
+        const bool single = lastText.data() == text.data() + skipBlankSql(text);
+        ReadPlan read = planRead(std::move(last), lastText, params, order);
+        SqliteBatchedRead batches = openSqliteBatches(std::move(read.stmt), datasetName,
+                                                      read.hidden, shared_from_this(), mutex_, 1);
+        attachWriter(*batches.result.dataset, read, std::move(batches.hiddenKeys));
+        batches.result.reorderable = single;
+        return std::move(batches.result);
+    }
+
     void beginTransaction() override { execute("BEGIN IMMEDIATE", {}); }
     void commit() override { execute("COMMIT", {}); }
     void rollback() override { execute("ROLLBACK", {}); }
@@ -174,45 +189,74 @@ private:
         return last;
     }
 
+    struct ReadPlan {
+        SqliteEditPlan plan;
+        SqliteStatement stmt;
+        bool hidden = false;  // the rowid is read first, to find rows again
+    };
+
+    // The statement to read, in the order asked for, and how its rows are
+    // written back: by key, or by a rowid read with them when the table's
+    // key is not among the columns.
+    ReadPlan planRead(SqliteStatement stmt, std::string_view text,
+                      const std::vector<Parameter>& params, ResultOrder order) {
+        ReadPlan read;
+        if (readOnlyReason_.empty()) {
+            read.plan = planSqliteEdit(db_, stmt.get());
+        } else {
+            read.plan.reason = readOnlyReason_;
+        }
+        if (read.plan.byRowid) {
+            SqliteStatement injected = prepareWithRowid(text, read.plan, order);
+            if (injected) {
+                injected.bind(params);
+                read.stmt = std::move(injected);
+                read.hidden = true;
+                return read;
+            }
+            read.plan.editable = false;
+            read.plan.reason = "La tabella \"" + read.plan.target.table +
+                               "\" non ha una chiave tra le colonne del risultato: il risultato è "
+                               "di sola lettura.";
+        }
+        if (order.column < 0) {
+            read.stmt = std::move(stmt);
+        } else {
+            read.stmt = SqliteStatement(db(), orderedSql(text, order));
+            read.stmt.bind(params);
+        }
+        return read;
+    }
+
+    void attachWriter(ResultDataset& dataset, ReadPlan& read,
+                      std::shared_ptr<std::vector<long long>> hiddenKeys) {
+        if (!read.plan.editable) {
+            dataset.setReadOnlyReason(read.plan.reason);
+        } else if (read.hidden) {
+            dataset.setWriter(std::make_unique<SqliteRowidWriter>(
+                shared_from_this(), std::move(read.plan.target), std::move(hiddenKeys)));
+        } else {
+            dataset.setWriter(
+                std::make_unique<RowWriter>(shared_from_this(), std::move(read.plan.target)));
+        }
+    }
+
     std::unique_ptr<ResultDataset> readResult(SqliteStatement& stmt, std::string_view text,
                                               const std::vector<Parameter>& params,
                                               const std::string& name) {
-        SqliteEditPlan plan;
-        if (readOnlyReason_.empty()) {
-            plan = planSqliteEdit(db_, stmt.get());
-        } else {
-            plan.reason = readOnlyReason_;
-        }
-        bool hidden = false;
-        if (plan.byRowid) {
-            SqliteStatement injected = prepareWithRowid(text, plan);
-            if (injected) {
-                injected.bind(params);
-                stmt = std::move(injected);
-                hidden = true;
-            } else {
-                plan.editable = false;
-                plan.reason = "La tabella \"" + plan.target.table +
-                              "\" non ha una chiave tra le colonne del risultato: il risultato è "
-                              "di sola lettura.";
-            }
-        }
-        SqliteReadResult read = readSqliteResult(stmt, name, hidden);
-        if (!plan.editable) {
-            read.dataset->setReadOnlyReason(plan.reason);
-        } else if (hidden) {
-            read.dataset->setWriter(std::make_unique<SqliteRowidWriter>(
-                shared_from_this(), std::move(plan.target), std::move(read.hiddenKeys)));
-        } else {
-            read.dataset->setWriter(
-                std::make_unique<RowWriter>(shared_from_this(), std::move(plan.target)));
-        }
-        return std::move(read.dataset);
+        ReadPlan read = planRead(std::move(stmt), text, params, {});
+        SqliteReadResult whole = readSqliteResult(read.stmt, name, read.hidden);
+        attachWriter(*whole.dataset, read,
+                     std::make_shared<std::vector<long long>>(std::move(whole.hiddenKeys)));
+        return std::move(whole.dataset);
     }
 
-    SqliteStatement prepareWithRowid(std::string_view text, const SqliteEditPlan& plan) {
+    SqliteStatement prepareWithRowid(std::string_view text, const SqliteEditPlan& plan,
+                                     ResultOrder order) {
         std::string sql = withRowidColumn(text);
         if (sql.empty()) return {};
+        // The hidden rowid comes first and moves the ordered column one place on.
+        if (order.column >= 0) sql = orderedSql(sql, {order.column + 1, order.descending});
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
             SQLITE_OK) {

@@ -4,18 +4,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <numeric>
 
 #include "core/cell_conversion.h"
 #include "core/format.h"
+#include "workbench/shared_connection.h"
 
 namespace quarnel {
 
 ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ResultTableModel::setDataset(MemoryDataset* dataset) {
+void ResultTableModel::setDataset(MemoryDataset* dataset, BatchedResult* batches) {
     beginResetModel();
     dataset_ = dataset;
+    batches_ = batches;
+    loaded_ =
+        dataset != nullptr && dataset->isOpen() ? static_cast<int>(dataset->recordCount()) : 0;
     order_.clear();
     totals_.clear();
     editingRow_ = -1;
@@ -23,11 +28,48 @@ void ResultTableModel::setDataset(MemoryDataset* dataset) {
     endResetModel();
 }
 
+bool ResultTableModel::complete() const {
+    return batches_ == nullptr || (batches_->complete() && !batches_->broken);
+}
+
+bool ResultTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && dataset_ != nullptr && batches_ != nullptr && !batches_->complete();
+}
+
+void ResultTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    if (!readRows(kConsoleBatchRows)) emit refused(lastError_);
+}
+
+bool ResultTableModel::fetchAll() {
+    if (dataset_ == nullptr) return true;
+    return readRows(std::numeric_limits<int>::max() - loaded_);
+}
+
+bool ResultTableModel::readRows(std::int64_t count) {
+    if (batches_ == nullptr || batches_->complete()) return true;
+    bool ok = true;
+    try {
+        batches_->readMore(count);
+    } catch (const std::exception& e) {
+        ok = fail(QString::fromUtf8(e.what()));
+    }
+    // The rows are taken into the grid after they are read, so that the
+    // grid never counts a row it cannot show.
+    const int rows = static_cast<int>(dataset_->recordCount());
+    if (rows > loaded_) {
+        beginInsertRows({}, loaded_, rows - 1);
+        loaded_ = rows;
+        endInsertRows();
+    }
+    return ok;
+}
+
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || dataset_ == nullptr || !dataset_->isOpen()) return 0;
-    std::int64_t rows = dataset_->recordCount();
+    int rows = loaded_;
     if (dataset_->state() == DatasetState::Insert) ++rows;
-    return static_cast<int>(rows);
+    return rows;
 }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
@@ -156,11 +198,13 @@ bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, 
 
 bool ResultTableModel::submitRow() {
     if (editingRow_ < 0 || dataset_ == nullptr) return true;
+    const bool inserting = dataset_->state() == DatasetState::Insert;
     try {
         dataset_->post();
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
+    if (inserting) ++loaded_;
     const int row = editingRow_;
     editingRow_ = -1;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -194,6 +238,7 @@ bool ResultTableModel::removeRecord(int row) {
             for (int& other : order_)
                 if (other > record) --other;
         }
+        --loaded_;
         endRemoveRows();
     } catch (const std::exception& e) {
         beginResetModel();
@@ -237,6 +282,16 @@ void ResultTableModel::sort(int column, Qt::SortOrder order) {
     if (!submitRow()) {
         emit refused(lastError_);
         return;
+    }
+    if (!complete()) {
+        if (batches_->reorderable) {
+            emit sortRequested(column, order);
+            return;
+        }
+        if (!fetchAll()) {
+            emit refused(lastError_);
+            return;
+        }
     }
     const int rows = static_cast<int>(dataset_->recordCount());
     std::vector<Value> keys;

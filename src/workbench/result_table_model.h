@@ -4,7 +4,9 @@
 // row at a time is edited through the dataset's edit buffer; it is written
 // when the caller submits it (the grid does so when the cursor leaves the row
 // or on Enter). A refused write leaves the row in edit state with the user's
-// values.
+// values. A result read in part grows as the grid asks for more rows; sorting
+// it is left to the database (sortRequested), since the rows on screen are
+// not all of them.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/memory_dataset.h"
+#include "data/batched_result.h"
 #include "workbench/total_formats.h"
 
 namespace quarnel {
@@ -21,11 +24,19 @@ class ResultTableModel : public QAbstractTableModel {
 public:
     explicit ResultTableModel(QObject* parent = nullptr);
 
-    // The dataset shown (nullptr: nothing); not owned.
-    void setDataset(MemoryDataset* dataset);
+    // The dataset shown (nullptr: nothing); not owned. With batches, the
+    // dataset is the one they fill and may not be read whole yet.
+    void setDataset(MemoryDataset* dataset, BatchedResult* batches = nullptr);
     MemoryDataset* dataset() const { return dataset_; }
     // Aggregate columns shown in the form of the column they add up.
     void setTotalFormats(std::vector<TotalFormat> formats) { totals_ = std::move(formats); }
+    // Whether every row of the result is in the grid.
+    bool complete() const;
+    // Reads the rest of the result into the grid (before an export or a print).
+    bool fetchAll();
+
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,7 +45,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // Orders the rows on screen by one column; the result itself keeps its
-    // order. A row in edit state is written first.
+    // order. A row in edit state is written first. A result read in part is
+    // sorted by running it again (sortRequested), or, when it cannot be run
+    // again alone, read whole and sorted here.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     bool editable() const;
@@ -54,6 +67,8 @@ signals:
     // A value typed into a cell could not be taken (the grid's editor ignores
     // the answer of setData, so the refusal is told this way).
     void refused(const QString& message);
+    // The result should be run again, sorted by the database.
+    void sortRequested(int column, Qt::SortOrder order);
 
 private:
     bool fail(const QString& message);
@@ -64,7 +79,13 @@ private:
     int recordOf(int row) const;
     const TotalFormat* totalFormat(int column) const;
 
+    // Appends rows up to count more; false (error in lastError()) when the
+    // read failed.
+    bool readRows(std::int64_t count);
+
     MemoryDataset* dataset_ = nullptr;
+    BatchedResult* batches_ = nullptr;
+    int loaded_ = 0;          // rows the grid knows of
     std::vector<int> order_;  // grid row -> record; empty: the result's order
     std::vector<TotalFormat> totals_;
     int editingRow_ = -1;

@@ -13,11 +13,11 @@ void RunHistory::add(const QString& statement) {
     while (statements_.size() > kLimit) statements_.removeLast();
 }
 
-QString runSummary(double seconds, std::int64_t rows) {
+QString runSummary(double seconds, std::int64_t rows, bool complete) {
     const QString time = QLocale().toString(seconds, 'f', seconds < 10 ? 2 : 1);
-    const QString count =
-        rows == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(rows);
-    return QStringLiteral("%1 in %2 s").arg(count, time);
+    const QString rest =
+        complete ? QStringLiteral("(totale %1)").arg(rows) : QStringLiteral("(altre da leggere)");
+    return QStringLiteral("Righe lette: %1 %2 · eseguita in %3 s").arg(rows).arg(rest, time);
 }
 
 }  // namespace quarnel

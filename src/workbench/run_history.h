@@ -21,7 +21,8 @@ private:
     QStringList statements_;
 };
 
-// "3 righe in 0,25 s", the time in the default locale's form.
-QString runSummary(double seconds, std::int64_t rows);
+// "Righe lette: 3 (totale 3) · eseguita in 0,25 s", the time in the default
+// locale's form; while more rows are to come, "(altre da leggere)".
+QString runSummary(double seconds, std::int64_t rows, bool complete);
 
 }  // namespace quarnel

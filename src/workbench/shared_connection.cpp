@@ -13,17 +13,30 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void readResult(const RunRequest& request, RunResult& result) {
+    if (!request.inBatches) {
+        result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+        return;
+    }
+    BatchedResult batches = result.connection->openQueryInBatches(request.sql, request.parameters,
+                                                                  "query", request.order);
+    batches.readMore(kConsoleBatchRows - batches.dataset->recordCount());
+    result.dataset = std::move(batches.dataset);
+    result.rest = std::move(batches.rest);
+    result.reorderable = batches.reorderable;
+}
+
 }  // namespace
 
 RunResult executeRun(const RunRequest& request, RunStop* stop) {
     RunResult result;
-    result.sql = request.sql;
+    result.request = request;
     result.connection = std::make_unique<Connection>(request.connection);
     result.connection->open();
     const auto start = std::chrono::steady_clock::now();
     if (stop != nullptr) stop->attach(result.connection->session());
     try {
-        result.dataset = result.connection->openQuery(request.sql, request.parameters, "query");
+        readResult(request, result);
     } catch (...) {
         if (stop != nullptr) stop->detach();
         throw;
@@ -38,8 +51,8 @@ SharedConnection::SharedConnection(FormatSettings settings)
     : settings_(std::move(settings)), connection_(std::make_unique<Connection>()) {}
 
 void SharedConnection::dropResult() {
-    if (query_ && closing_) closing_();
-    query_.reset();
+    if (result_.dataset && closing_) closing_();
+    result_ = {};
 }
 
 void SharedConnection::ConnectDB(const std::string& connectionString) {
@@ -52,21 +65,30 @@ void SharedConnection::ConnectDB(const std::string& connectionString) {
 void SharedConnection::openQuery(const std::string& sql, const std::vector<Parameter>& parameters) {
     dropResult();
     last_ = RunResult{};
-    last_.sql = sql;
+    last_.request = {connection_->connectionString(), sql, parameters};
     const auto start = std::chrono::steady_clock::now();
-    query_ = connection_->openQuery(sql, parameters, "query");
+    result_.dataset = connection_->openQuery(sql, parameters, "query");
     last_.seconds = secondsSince(start);
-    query_->setFormatSettings(settings_);
-    last_.totals = totalFormats(*connection_, sql, *query_);
+    result_.dataset->setFormatSettings(settings_);
+    last_.totals = totalFormats(*connection_, sql, *result_.dataset);
 }
 
 void SharedConnection::adopt(RunResult result) {
     dropResult();
     connection_->close();
     connection_ = std::move(result.connection);
-    query_ = std::move(result.dataset);
-    if (query_) query_->setFormatSettings(settings_);
+    result_.dataset = std::move(result.dataset);
+    result_.rest = std::move(result.rest);
+    result_.reorderable = result.reorderable;
+    if (result_.dataset) result_.dataset->setFormatSettings(settings_);
     last_ = std::move(result);
+}
+
+RunRequest SharedConnection::sortedRequest(ResultOrder order) const {
+    RunRequest request = last_.request;
+    request.inBatches = true;
+    request.order = order;
+    return request;
 }
 
 }  // namespace quarnel

@@ -516,7 +516,8 @@ private slots:
         QCOMPARE(completed, QString("select citta"));
         QCOMPARE(keywordColour, QColor(0, 0, 160));
         QCOMPARE(commentColour, QColor(0, 128, 0));
-        QVERIFY2(summary.startsWith("1 riga in "), qPrintable(summary));
+        QVERIFY2(summary.startsWith("Righe lette: 1 (totale 1) · eseguita in "),
+                 qPrintable(summary));
         QCOMPARE(history,
                  QStringList({"select citta from clienti c where c.nome = 'Rossi' -- primo"}));
         QCOMPARE(picked, history.front());

@@ -35,10 +35,13 @@ protected:
 
     // Runs through the loader and delivers its outcome.
     RunResult run(const std::string& sql, std::vector<Parameter> parameters = {}) {
+        return run(RunRequest{connection, sql, std::move(parameters)});
+    }
+    RunResult run(RunRequest request) {
         QueryLoader loader;
         QSignalSpy finished(&loader, &QueryLoader::finished);
         QSignalSpy failed(&loader, &QueryLoader::failed);
-        loader.start({connection, sql, std::move(parameters)});
+        loader.start(std::move(request));
         loader.waitForWorkers();
         QCoreApplication::processEvents();
         if (!failed.isEmpty()) throw Error(failed.first().at(1).toString().toStdString());
@@ -298,6 +301,171 @@ TEST_F(QueryRunTest, ResultsShowAndReadTextsInTheDesktopLocale) {
 
     data.openQuery("select fido from clienti where id = 1", {});
     EXPECT_EQ(data.query()->field(0).displayText(), "1500,5");
+}
+
+// The console's results read in batches over tables larger than a batch:
+// righe has a key, senza_chiave is found again by rowid.
+class BatchedRunTest : public QueryRunTest {
+protected:
+    static constexpr int kRows = 10000;
+
+    void SetUp() override {
+        QueryRunTest::SetUp();
+        Connection db(connection);
+        db.open();
+        // valore: every number once, in an order of its own.
+        db.execute(
+            "CREATE TABLE righe (id INTEGER PRIMARY KEY, valore INTEGER, testo TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO righe SELECT i, (i * 7919) % 10007, 'riga ' || i FROM n;"
+            "CREATE TABLE senza_chiave (nome TEXT, n INTEGER);"
+            "INSERT INTO senza_chiave SELECT 'nome ' || id, valore FROM righe;");
+    }
+
+    // The result in the shared connection, shown by the model.
+    void show(RunResult result) {
+        data.adopt(std::move(result));
+        model.setDataset(data.query(), &data.result());
+    }
+    RunRequest batches(const std::string& sql, std::vector<Parameter> parameters = {}) {
+        RunRequest request{connection, sql, std::move(parameters)};
+        request.inBatches = true;
+        return request;
+    }
+    QString cellText(int row, int column) const {
+        return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    }
+    // The first values of a column as the grid shows them, comma-separated.
+    QString firstValues(int column, int count) const {
+        QStringList values;
+        for (int row = 0; row < count; ++row) values << cellText(row, column);
+        return values.join(",");
+    }
+
+    SharedConnection data{FormatSettings::c()};
+    ResultTableModel model;
+};
+
+TEST_F(BatchedRunTest, TheFirstRowsComeAtOnceAndTheRestAsTheGridAsks) {
+    show(run(batches("select id, valore, testo from righe")));
+    const int first = model.rowCount();
+    EXPECT_GE(first, kConsoleBatchRows);
+    EXPECT_LT(first, kRows);
+    EXPECT_EQ(data.query()->recordCount(), first);  // the rest is not read
+    EXPECT_TRUE(model.canFetchMore({}));
+    EXPECT_FALSE(model.complete());
+
+    QSignalSpy inserted(&model, &ResultTableModel::rowsInserted);
+    model.fetchMore({});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), first);
+    EXPECT_GE(model.rowCount(), first + kConsoleBatchRows);
+    EXPECT_EQ(cellText(model.rowCount() - 1, 0), QString::number(model.rowCount()));
+
+    while (model.canFetchMore({})) model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_TRUE(model.complete());
+    EXPECT_EQ(cellText(kRows - 1, 2), "riga 10000");
+
+    // A whole result (the builder's and the print's) has nothing more to fetch.
+    show(run("select id from righe where id <= 3"));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_FALSE(model.canFetchMore({}));
+
+    // A row the database fails on ends the reading: the error is told, the
+    // rows before stay, and the result is not taken for whole.
+    show(
+        run(batches("select id, case when id > 3000 then abs(-9223372036854775807 - 1) "
+                    "else id end from righe")));
+    QSignalSpy refused(&model, &ResultTableModel::refused);
+    model.fetchMore({});
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_NE(refused.first().at(0).toString().indexOf("overflow"), -1)
+        << refused.first().at(0).toString().toStdString();
+    EXPECT_LE(model.rowCount(), 3000);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_FALSE(model.complete());
+}
+
+TEST_F(BatchedRunTest, SortingAPartlyReadResultRunsItAgainInTheDatabasesOrder) {
+    struct Case {
+        std::string sql;
+        std::vector<Parameter> parameters;
+    };
+    const std::vector<Case> cases = {
+        {"select * from righe;", {}},
+        {"select id, valore from righe -- senza ordine", {}},
+        {"select id, valore from righe where id > :da", {{"da", Value(5)}}},
+        {"select nome, n from senza_chiave", {}},
+    };
+    const std::string expectedDesc = scalar(
+        "select group_concat(valore) from (select valore from righe order by valore desc "
+        "limit 40)");
+    const std::string expectedAsc = scalar(
+        "select group_concat(valore) from (select valore from righe where id > 5 order by "
+        "valore limit 40)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        show(run(batches(c.sql, c.parameters)));
+        ASSERT_FALSE(model.complete());
+        const bool descending = c.parameters.empty();
+        const QString before = firstValues(1, 40);
+        QSignalSpy asked(&model, &ResultTableModel::sortRequested);
+        model.sort(1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().at(0).toInt(), 1);
+        EXPECT_EQ(firstValues(1, 40), before);  // the grid is left as it was
+
+        show(run(data.sortedRequest({1, descending})));
+        EXPECT_FALSE(model.complete());
+        EXPECT_EQ(firstValues(1, 40).toStdString(), descending ? expectedDesc : expectedAsc);
+        EXPECT_TRUE(model.editable()) << model.readOnlyReason().toStdString();
+    }
+
+    // Statements before the query are not run again: the result is read whole
+    // and sorted on screen.
+    show(run(batches("create temp table t as select 1; select id, valore from righe")));
+    ASSERT_FALSE(model.complete());
+    QSignalSpy asked(&model, &ResultTableModel::sortRequested);
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_EQ(firstValues(1, 3), "1,2,3");
+}
+
+TEST_F(BatchedRunTest, EditsOnFetchedRowsAreWrittenToTheirRecords) {
+    // By key, and by the rowids read along with each batch; a deleted row
+    // does not shift the records the later rows write to.
+    for (const std::string table : {"righe", "senza_chiave"}) {
+        SCOPED_TRACE(table);
+        const std::string sql =
+            table == "righe" ? "select id, testo from righe" : "select n, nome from senza_chiave";
+        show(run(batches(sql)));
+        ASSERT_TRUE(model.editable()) << model.readOnlyReason().toStdString();
+        ASSERT_TRUE(model.removeRecord(10));
+        model.fetchMore({});
+        const int row = model.rowCount() - 5;
+        ASSERT_GE(row, kConsoleBatchRows);
+        ASSERT_TRUE(model.setData(model.index(row, 1), "cambiata", Qt::EditRole));
+        ASSERT_TRUE(model.submitRow()) << model.lastError().toStdString();
+        // Row 10 (rowid 11) is gone, so grid row r shows the record r + 2.
+        const std::string at = std::to_string(row + 2);
+        const std::string where = table == "righe" ? "id = " + at : "rowid = " + at;
+        EXPECT_EQ(scalar("select " + std::string(table == "righe" ? "testo" : "nome") + " from " +
+                         table + " where " + where),
+                  "cambiata");
+        EXPECT_EQ(scalar("select count(*) from " + table + " where rowid = 11"), "0");
+    }
+
+    // After the database sorted it, rows found by rowid still write to theirs.
+    show(run(data.sortedRequest({1, false})));
+    ASSERT_TRUE(model.editable()) << model.readOnlyReason().toStdString();
+    model.fetchMore({});
+    const int row = model.rowCount() - 1;
+    const QString name = cellText(row, 1);
+    ASSERT_TRUE(model.setData(model.index(row, 0), "-7", Qt::EditRole));
+    ASSERT_TRUE(model.submitRow()) << model.lastError().toStdString();
+    EXPECT_EQ(scalar("select nome from senza_chiave where n = -7").c_str(), name);
 }
 
 class PrintTest : public QueryRunTest {

@@ -174,8 +174,9 @@ TEST(RunHistoryTest, KeepsEachStatementOnceNewestFirst) {
     EXPECT_EQ(history.statements().front(), QString("select %1").arg(RunHistory::kLimit + 14));
 
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    EXPECT_EQ(runSummary(0.254, 3), "3 righe in 0,25 s");
-    EXPECT_EQ(runSummary(12.34, 1), "1 riga in 12,3 s");
+    EXPECT_EQ(runSummary(0.254, 3, true), "Righe lette: 3 (totale 3) · eseguita in 0,25 s");
+    EXPECT_EQ(runSummary(12.34, 2048, false),
+              "Righe lette: 2048 (altre da leggere) · eseguita in 12,3 s");
     QLocale::setDefault(QLocale::c());
 }
 
@@ -206,10 +207,10 @@ TEST(TotalFormatsTest, TotalsShowWithTheDecimalsOfTheColumnTheyAddUp) {
     EXPECT_EQ(run.totals[1].column, 2);
     EXPECT_EQ(run.totals[1].decimals, 3);
     EXPECT_FALSE(run.totals[1].currency);
-    EXPECT_EQ(run.sql.substr(0, 14), "select gruppo,");
+    EXPECT_EQ(run.request.sql.substr(0, 14), "select gruppo,");
 
     SharedConnection data(FormatSettings::italian());
-    data.adopt(executeRun({cs, run.sql, {}}));
+    data.adopt(executeRun({cs, run.request.sql, {}}));
     ResultTableModel model;
     model.setDataset(data.query());
     model.setTotalFormats(data.totals());

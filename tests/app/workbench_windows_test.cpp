@@ -529,8 +529,9 @@ private slots:
     void aTitleClickSortsAndTheRowsAreCounted() {
         runInConsole("select id, nome, fido from clienti order by id");
         TForm_sqlconsole& console = *bench->console;
-        QVERIFY2(console.rowCountLabel->text().startsWith("3 righe in "),
-                 qPrintable(console.rowCountLabel->text()));
+        QVERIFY2(
+            console.rowCountLabel->text().startsWith("Righe lette: 3 (totale 3) · eseguita in "),
+            qPrintable(console.rowCountLabel->text()));
         QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
         QVERIFY(QTest::qWaitForWindowExposed(&console));
         const QPoint fido(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
@@ -559,7 +560,54 @@ private slots:
         confirm = true;
         QTest::keyClick(console.JvDBUltimGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(onSales("select count(*) from clienti where id = 1"), QString("0"));
-        QVERIFY(console.rowCountLabel->text().startsWith("2 righe in "));
+        QVERIFY(console.rowCountLabel->text().startsWith("Righe lette: 2 (totale 2) · "));
+    }
+
+    void aLargeResultIsReadAsTheGridScrollsAndSortedByTheDatabase() {
+        onSales(
+            "create table grande (id integer primary key, valore integer);"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
+            "insert into grande select i, (i * 7919) % 10007 from n");
+        runInConsole("select id, valore from grande");
+        TForm_sqlconsole& console = *bench->console;
+        ResultTableModel* model = console.model;
+        const int first = model->rowCount();
+        QVERIFY(first < 6000);
+        QVERIFY(console.rowCountLabel->text().startsWith(
+            QString("Righe lette: %1 (altre da leggere) · ").arg(first)));
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+
+        // Reaching the bottom brings the next rows.
+        console.JvDBUltimGrid1->scrollToBottom();
+        QCoreApplication::processEvents();
+        QVERIFY(model->rowCount() > first);
+        QVERIFY(console.rowCountLabel->text().startsWith(
+            QString("Righe lette: %1 (altre da leggere) · ").arg(model->rowCount())));
+
+        // A title click runs the query again in the database's order and shows
+        // it from the top.
+        QHeaderView* titles = console.JvDBUltimGrid1->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(1) + 5, titles->height() / 2));
+        console.sortLoader().waitForWorkers();
+        QCoreApplication::processEvents();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+        QCOMPARE(titles->sortIndicatorSection(), 1);
+        const QString lowest = onSales("select min(valore) from grande");
+        QCOMPARE(cell(model, 0, 1), lowest);
+        QCOMPARE(console.JvDBUltimGrid1->verticalScrollBar()->value(), 0);
+        QVERIFY(!model->complete());
+
+        // Export reads the rest first; the total is then known.
+        bool exported = false;
+        console.showExportDialog = [&](TdxDataSetExport& exporter, QWidget*) {
+            exported = exporter.DataSet->recordCount() == 6000;
+        };
+        console.RxSpeedButton3Click();
+        QVERIFY(exported);
+        QVERIFY(console.rowCountLabel->text().startsWith("Righe lette: 6000 (totale 6000) · "));
+        console.close();
     }
 
     void aNewResultOpensAtTheTop() {

@@ -1,0 +1,44 @@
+// A result shown while it is read: the rows read so far are kept (and can be
+// edited like a whole result), the rest comes from the open statement on
+// demand, batch by batch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/forward_dataset.h"
+#include "data/result_dataset.h"
+
+namespace quarnel {
+
+// An order asked for by the user: the result's column at this place (from 0).
+struct ResultOrder {
+    int column = -1;  // -1: the query's own order
+    bool descending = false;
+};
+
+struct BatchedResult {
+    std::unique_ptr<ResultDataset> dataset;
+    // Appends further rows to dataset; nullptr once every row is read.
+    std::unique_ptr<RowBatchSource> rest;
+    // The query was a single statement, so it can be run again in another
+    // order without repeating anything else.
+    bool reorderable = false;
+    // A read failed: the rows after those read are lost, not absent.
+    bool broken = false;
+
+    bool complete() const { return rest == nullptr; }
+    // Reads at least rows more rows (fewer at the end); the statement is
+    // released once the last row is in. A failed read ends the result.
+    void readMore(std::int64_t rows);
+    void readAll();
+};
+
+// The query as a derived table ordered by a column's place, so that no name
+// has to be quoted; the statement's trailing ";" is dropped and a trailing
+// line comment cannot swallow the closing parenthesis.
+std::string orderedSql(std::string_view sql, ResultOrder order);
+
+}  // namespace quarnel
