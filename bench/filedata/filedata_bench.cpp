@@ -4,8 +4,8 @@
 // dBase), in the same run. The files are made once in $QUARNEL_BENCH_DIR
 // (default /tmp/quarnel-filedata-bench). Memory is given next to the file's
 // size: the peak of the whole benchmark, and how far loading the table took
-// it above the process's memory before the open (the result is then read
-// whole by openQuery, which takes memory of its own).
+// it above the process's memory before the open (the export then reads the
+// result forward, as `quarnel export` does).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -168,7 +168,7 @@ void openAndExport(benchmark::State& state, const std::string& cs, const std::st
         connection.open();
         connection.fieldNames(table);
         loaded = std::max(loaded, memoryMegabytes("VmHWM:"));
-        std::unique_ptr<ResultDataset> rows = connection.openQuery("SELECT * FROM [" + table + "]");
+        std::unique_ptr<Dataset> rows = connection.openCursor("SELECT * FROM [" + table + "]");
         TdxDataSetExport exporter;
         applyApplicationSettings(exporter);
         exporter.setExportType(TdxExportType::xtCSV);

@@ -25,7 +25,7 @@ for kind, name in (("text", "BM_OpenTextAndExportCsv"), ("dBase", "BM_OpenDBaseA
         print(f"open {kind} + export CSV, {label}: {ours[key]:7.0f} ms = {ours[key] / peer[key]:4.2f}x "
               f"sqlite3 .import + export ({peer[key]:.0f} ms), goal <= 1.5x")
     print(f"open {kind}: loading took {ours['load_mb']:.0f} MB for a {ours['file_mb']:.0f} MB file "
-          f"({ours['load_mb'] / ours['file_mb']:.2f}x, goal <= 2x); peak with the result read whole "
-          f"{ours['peak_rss_mb']:.0f} MB ({ours['peak_rss_mb'] / ours['file_mb']:.2f}x)")
+          f"({ours['load_mb'] / ours['file_mb']:.2f}x); peak of the whole run "
+          f"{ours['peak_rss_mb']:.0f} MB ({ours['peak_rss_mb'] / ours['file_mb']:.2f}x, goal <= 2x)")
 PY
 uptime

@@ -60,6 +60,11 @@ public:
         load([&] { tables_->loadNamedIn(sql); });
         return inner_->openCursor(sql, params, datasetName);
     }
+    BatchedResult openQueryInBatches(std::string_view sql, const std::vector<Parameter>& params,
+                                     const std::string& datasetName, ResultOrder order) override {
+        load([&] { tables_->loadNamedIn(sql); });
+        return inner_->openQueryInBatches(sql, params, datasetName, order);
+    }
     void check(std::string_view sql) override {
         load([&] { tables_->loadNamedIn(sql); });
         inner_->check(sql);
