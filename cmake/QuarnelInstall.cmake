@@ -5,6 +5,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS quarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# `quarnel` without a command becomes the desktop program beside it.
+if(TARGET quarnel_desktop)
+    install(TARGETS quarnel_desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The entry names the program by its full path (a per-user prefix such as
 # ~/.local is not always on the desktop session's PATH), so it is written at

@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "cli/argument_reader.h"
 #include "cli/commands.h"
+#include "cli/interrupt_watch.h"
 #include "cli/usage_error.h"
 #include "core/format.h"
 #include "data/connection.h"
@@ -127,11 +129,13 @@ int runReportCommand(const CommonOptions& common, const std::vector<std::string>
     configure(report, request, common);
 
     std::unique_ptr<Connection> connection;
+    std::optional<InterruptibleSession> interruptible;  // Ctrl-C stops the query in the database
     std::vector<std::unique_ptr<Dataset>> results;
     std::vector<Dataset*> datasets;
     if (!request.datasets.empty()) {
         connection = std::make_unique<Connection>(common.withPassword(request.connection));
         connection->open();
+        interruptible.emplace(*connection->session());
         // The last query's rows come as the report reads them (the engine
         // keeps a copy only where the template goes back). The others are read
         // whole first: a server connection streams one result at a time.

@@ -53,6 +53,10 @@ std::int64_t ForwardDataset::recordCount() const {
     return before_ + MemoryDataset::recordCount();
 }
 
+bool ForwardDataset::bof() const {
+    return before_ == 0 && MemoryDataset::bof();
+}
+
 std::int64_t ForwardDataset::recordIndex() const {
     std::int64_t index = MemoryDataset::recordIndex();
     return index < 0 ? -1 : before_ + index;

@@ -35,6 +35,8 @@ public:
     void last() override;
     std::int64_t recordCount() const override;
     std::int64_t recordIndex() const override;
+    // The beginning of the result, not of the batch held.
+    bool bof() const override;
     Bookmark bookmark() const override;
     bool bookmarkValid(Bookmark mark) const override;
     void gotoBookmark(Bookmark mark) override;

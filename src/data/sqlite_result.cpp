@@ -105,12 +105,16 @@ void storeCell(MemoryDataset& dataset, sqlite3_stmt* stmt, int source, int colum
     return dataset.setText(column, columnText(stmt, source));
 }
 
-std::vector<FieldDef> fieldDefs(sqlite3_stmt* stmt, int first, bool hasRow) {
+std::vector<FieldDef> fieldDefs(sqlite3_stmt* stmt, int first, bool hasRow,
+                                const std::vector<std::string>& givenNames = {}) {
     int count = sqlite3_column_count(stmt);
-    std::vector<std::string> names;
-    for (int i = first; i < count; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        names.emplace_back(name ? name : "");
+    std::vector<std::string> names = givenNames;
+    if (names.size() != static_cast<std::size_t>(count - first)) {
+        names.clear();
+        for (int i = first; i < count; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            names.emplace_back(name ? name : "");
+        }
     }
     names = uniqueFieldNames(std::move(names));
     std::vector<FieldDef> defs;
@@ -204,9 +208,11 @@ std::unique_ptr<Dataset> openSqliteCursor(SqliteStatement statement, const std::
 
 SqliteBatchedRead openSqliteBatches(SqliteStatement statement, const std::string& name,
                                     bool hideFirstColumn, std::shared_ptr<void> owner,
-                                    std::recursive_mutex& mutex, std::int64_t firstRows) {
+                                    std::recursive_mutex& mutex, std::int64_t firstRows,
+                                    const std::vector<std::string>& columnNames) {
     bool hasRow = statement.step();
-    std::vector<FieldDef> defs = fieldDefs(statement.get(), hideFirstColumn ? 1 : 0, hasRow);
+    std::vector<FieldDef> defs =
+        fieldDefs(statement.get(), hideFirstColumn ? 1 : 0, hasRow, columnNames);
     std::vector<CellClass> classes = cellClasses(defs);
     SqliteBatchedRead read;
     read.result.dataset = std::make_unique<ResultDataset>(name, std::move(defs));

@@ -35,10 +35,12 @@ struct SqliteBatchedRead {
 
 // Reads the first rows (at least firstRows) into an open result dataset and
 // leaves the rest to result.rest, batch by batch under mutex; owner keeps
-// the database open meanwhile.
+// the database open meanwhile. columnNames, when given, name the fields
+// instead of the statement's own names (a sorting wrapper renames repeated ones).
 SqliteBatchedRead openSqliteBatches(SqliteStatement statement, const std::string& name,
                                     bool hideFirstColumn, std::shared_ptr<void> owner,
-                                    std::recursive_mutex& mutex, std::int64_t firstRows);
+                                    std::recursive_mutex& mutex, std::int64_t firstRows,
+                                    const std::vector<std::string>& columnNames = {});
 
 // Field names made unique the way the platform did: "id", "id_1", "id_2".
 std::vector<std::string> uniqueFieldNames(std::vector<std::string> names);

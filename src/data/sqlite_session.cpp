@@ -117,8 +117,9 @@ public:
         SqliteStatement last = runToLast(text, params, lastText);
         const bool single = lastText.data() == text.data() + skipBlankSql(text);
         ReadPlan read = planRead(std::move(last), lastText, params, order);
-        SqliteBatchedRead batches = openSqliteBatches(std::move(read.stmt), datasetName,
-                                                      read.hidden, shared_from_this(), mutex_, 1);
+        SqliteBatchedRead batches =
+            openSqliteBatches(std::move(read.stmt), datasetName, read.hidden, shared_from_this(),
+                              mutex_, 1, read.names);
         attachWriter(*batches.result.dataset, read, std::move(batches.hiddenKeys));
         batches.result.reorderable = single;
         return std::move(batches.result);
@@ -193,6 +194,9 @@ private:
         SqliteEditPlan plan;
         SqliteStatement stmt;
         bool hidden = false;  // the rowid is read first, to find rows again
+        // Sorted: the columns' names as the query itself gives them, since
+        // the wrapper that sorts renames repeated ones ("id:1").
+        std::vector<std::string> names;
     };
 
     // The statement to read, in the order asked for, and how its rows are
@@ -201,6 +205,11 @@ private:
     ReadPlan planRead(SqliteStatement stmt, std::string_view text,
                       const std::vector<Parameter>& params, ResultOrder order) {
         ReadPlan read;
+        if (order.column >= 0)
+            for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i) {
+                const char* name = sqlite3_column_name(stmt.get(), i);
+                read.names.emplace_back(name ? name : "");
+            }
         if (readOnlyReason_.empty()) {
             read.plan = planSqliteEdit(db_, stmt.get());
         } else {

@@ -43,7 +43,8 @@ private:
         auto whole = static_cast<std::int64_t>(days);
         double fraction = days - static_cast<double>(whole);
         auto mixed = static_cast<std::uint64_t>(whole) ^
-                     static_cast<std::uint64_t>(fraction * 86400000.0) * 0x9E3779B97F4A7C15u;
+                     static_cast<std::uint64_t>(static_cast<std::int64_t>(fraction * 86400000.0)) *
+                         0x9E3779B97F4A7C15u;
         return static_cast<std::size_t>(mixed % kSize);
     }
     static constexpr std::size_t kSize = 512;

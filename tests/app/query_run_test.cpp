@@ -391,12 +391,22 @@ TEST_F(BatchedRunTest, SortingAPartlyReadResultRunsItAgainInTheDatabasesOrder) {
     struct Case {
         std::string sql;
         std::vector<Parameter> parameters;
+        bool editable = true;
     };
     const std::vector<Case> cases = {
         {"select * from righe;", {}},
         {"select id, valore from righe -- senza ordine", {}},
         {"select id, valore from righe where id > :da", {{"da", Value(5)}}},
         {"select nome, n from senza_chiave", {}},
+        // A name the query repeats keeps its own form ("id_1", never the
+        // wrapper's "id:1").
+        {"select id, valore, id from righe", {}, false},
+    };
+    auto titles = [this] {
+        QStringList names;
+        for (int column = 0; column < model.columnCount(); ++column)
+            names << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        return names;
     };
     const std::string expectedDesc = scalar(
         "select group_concat(valore) from (select valore from righe order by valore desc "
@@ -410,6 +420,7 @@ TEST_F(BatchedRunTest, SortingAPartlyReadResultRunsItAgainInTheDatabasesOrder) {
         ASSERT_FALSE(model.complete());
         const bool descending = c.parameters.empty();
         const QString before = firstValues(1, 40);
+        const QStringList namesBefore = titles();
         QSignalSpy asked(&model, &ResultTableModel::sortRequested);
         model.sort(1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         ASSERT_EQ(asked.size(), 1);
@@ -419,7 +430,8 @@ TEST_F(BatchedRunTest, SortingAPartlyReadResultRunsItAgainInTheDatabasesOrder) {
         show(run(data.sortedRequest({1, descending})));
         EXPECT_FALSE(model.complete());
         EXPECT_EQ(firstValues(1, 40).toStdString(), descending ? expectedDesc : expectedAsc);
-        EXPECT_TRUE(model.editable()) << model.readOnlyReason().toStdString();
+        EXPECT_EQ(titles(), namesBefore);
+        EXPECT_EQ(model.editable(), c.editable) << model.readOnlyReason().toStdString();
     }
 
     // Statements before the query are not run again: the result is read whole

@@ -47,6 +47,15 @@ const char* testServer() {
     return pg && *pg ? pg : nullptr;
 }
 
+// The address sanitizer keeps freed memory aside and shadows the rest: a
+// peak there says nothing about ours, and two million rows take long.
+constexpr bool kUnderSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 // Waits, a bounded while, for a condition another process brings about.
 template <typename Condition>
 bool eventually(Condition condition) {
@@ -58,6 +67,7 @@ bool eventually(Condition condition) {
 }
 
 TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
+    if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
     ScratchDir scratch("quarnel-streaming");
     const fs::path database = scratch.path() / "vuoto.db";
     std::ofstream(database).close();
@@ -75,6 +85,7 @@ TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
 TEST(StreamingCli, TwoMillionServerRowsExportInFlatMemory) {
     const char* pg = testServer();
     if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+    if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
     ScratchDir scratch("quarnel-streaming");
     const fs::path out = scratch.path() / "righe.csv";
     const Finished server =

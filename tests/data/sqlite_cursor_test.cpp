@@ -49,6 +49,8 @@ TEST_F(SqliteCursorTest, ReadsWhatTheWholeResultHoldsAcrossBatches) {
     for (cursor->first(); !cursor->eof(); cursor->next(), whole->next(), ++row) {
         ASSERT_FALSE(whole->eof());
         EXPECT_EQ(cursor->recordIndex(), row);
+        // Only the very first record is at the beginning, not each batch's first.
+        ASSERT_EQ(cursor->bof(), whole->bof()) << row;
         EXPECT_GE(cursor->recordCount(), row + 1);  // the rows read so far
         for (int i = 0; i < whole->fieldCount(); ++i) {
             Field& got = cursor->field(i);
