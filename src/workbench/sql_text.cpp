@@ -217,10 +217,14 @@ QStringList schemaCompletionWords(Connection& connection) {
     std::map<std::string, std::vector<std::string>> columns;
     try {
         if (!connection.isOpen()) return {};
+        // A file table's columns are known only once it is loaded, and
+        // opening the editor must not load every file of the folder.
+        const bool tablesOnly = connection.backend() == Backend::FileData;
         int count = 0;
         for (const std::string& table : connection.tableNames()) {
             if (++count > kSchemaTableLimit) break;
             std::vector<std::string>& fields = columns[table];
+            if (tablesOnly) continue;
             try {
                 fields = connection.fieldNames(table);
             } catch (const std::exception&) {

@@ -137,6 +137,15 @@ TEST(SqlScanTest, CompletionOffersTablesColumnsAndQualifiedColumns) {
         EXPECT_TRUE(words.contains(word)) << word;
     EXPECT_EQ(words.count("id"), 1);  // a column of both tables once
     EXPECT_LT(words.indexOf("citta"), words.indexOf("clienti"));
+
+    // A folder of files offers its tables without loading them for their columns.
+    std::ofstream(home.path() / "prezzi.csv") << "articolo,prezzo\nvite,0.10\n";
+    Connection folder("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + home.path().string() +
+                      ";Extended Properties=\"text;HDR=YES\";FMT=Delimited;");
+    folder.open();
+    const QStringList fileWords = schemaCompletionWords(folder);
+    EXPECT_TRUE(fileWords.contains("prezzi.csv")) << fileWords.join(' ').toStdString();
+    EXPECT_FALSE(fileWords.contains("articolo"));
 }
 
 TEST(SqlScanTest, TablesOfAHandTypedQuery) {
