@@ -7,6 +7,12 @@ Both commands run through /bin/sh, interleaved, REPETITIONS times each, after
 one warm-up run of each. Prints the median wall and processor time of each,
 their ratios (goal: ours <= GOAL x the peer) and each one's peak memory; the
 least processor time of each too, the figure a loaded machine disturbs least.
+
+Both sides run on the same single processor (the last one this script may
+use; QUARNEL_BENCH_PIN=0 lets them move): on a small virtual machine a process
+with a second thread, as ours has for Ctrl-C, moved between processors costs
+much more in some runs than in others. The least processor time is the figure
+to read when the medians still differ from run to run.
 """
 import os
 import statistics
@@ -15,9 +21,18 @@ import sys
 import time
 
 
+PIN = os.environ.get("QUARNEL_BENCH_PIN", "1") != "0"
+CPU = max(os.sched_getaffinity(0))
+
+
+def pin():
+    if PIN:
+        os.sched_setaffinity(0, {CPU})
+
+
 def run(command):
     start = time.perf_counter()
-    child = subprocess.Popen(["/bin/sh", "-c", "exec " + command])
+    child = subprocess.Popen(["/bin/sh", "-c", "exec " + command], preexec_fn=pin)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     if status != 0:
@@ -48,7 +63,8 @@ def main():
     least_ratio = fastest[ours] / fastest[peer]
     print(f"ratio {ours} / {peer}: {wall_ratio:.2f}x wall, {cpu_ratio:.2f}x CPU "
           f"(goal <= {goal}x; medians of {repetitions}); least CPU {least_ratio:.2f}x")
-    print(f"load: {' '.join(open('/proc/loadavg').read().split()[:3])}")
+    print(f"load: {' '.join(open('/proc/loadavg').read().split()[:3])}; "
+          + (f"both on processor {CPU}" if PIN else "not pinned"))
 
 
 if __name__ == "__main__":
