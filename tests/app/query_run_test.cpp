@@ -24,11 +24,6 @@
 namespace quarnel {
 namespace {
 
-int argc = 1;
-char name[] = "query_run_test";
-char* argv[] = {name, nullptr};
-QCoreApplication application(argc, argv);
-
 class QueryRunTest : public ::testing::Test {
 protected:
     void SetUp() override { connection = test::makeSalesDatabase(home.path() / "vendite.db"); }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <cstring>
 #include <fstream>
@@ -20,11 +19,6 @@
 
 namespace quarnel {
 namespace {
-
-int argc = 1;
-char name[] = "sql_text_test";
-char* argv[] = {name, nullptr};
-QCoreApplication application(argc, argv);
 
 // The scan written as "kind:text" pieces.
 std::string pieces(const QString& text, int state = kSqlPlain, int* endState = nullptr) {

@@ -66,36 +66,37 @@ bool eventually(Condition condition) {
     return false;
 }
 
+// Exports two million rows to CSV in a child process: every row arrives and
+// the process's peak memory stays under the flat limit.
+void expectFlatExport(const std::string& connection, const std::string& sql) {
+    ScratchDir scratch("quarnel-streaming");
+    const fs::path out = scratch.path() / "righe.csv";
+    const Finished run =
+        finish(startProgram({QUARNEL_CLI, "export", "--format", "csv", "--out", out.string(),
+                             "--connection", connection, "--sql", sql}));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(countLines(out), 2000001u);
+    EXPECT_LT(run.peakKiB, kFlatLimitKiB);
+}
+
 TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
     if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
-    ScratchDir scratch("quarnel-streaming");
+    ScratchDir scratch("quarnel-streaming-db");
     const fs::path database = scratch.path() / "vuoto.db";
     std::ofstream(database).close();
-    const fs::path out = scratch.path() / "righe.csv";
-    const Finished sqlite = finish(startProgram(
-        {QUARNEL_CLI, "export", "--format", "csv", "--out", out.string(), "--connection",
-         "Data Source=" + database.string(), "--sql",
-         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 2000000) "
-         "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM n"}));
-    ASSERT_EQ(sqlite.status, 0);
-    EXPECT_EQ(countLines(out), 2000001u);
-    EXPECT_LT(sqlite.peakKiB, kFlatLimitKiB);
+    expectFlatExport(
+        "Data Source=" + database.string(),
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 2000000) "
+        "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM n");
 }
 
 TEST(StreamingCli, TwoMillionServerRowsExportInFlatMemory) {
     const char* pg = testServer();
     if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
     if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
-    ScratchDir scratch("quarnel-streaming");
-    const fs::path out = scratch.path() / "righe.csv";
-    const Finished server =
-        finish(startProgram({QUARNEL_CLI, "export", "--format", "csv", "--out", out.string(),
-                             "--connection", pg, "--sql",
-                             "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta "
-                             "FROM generate_series(1, 2000000) AS x"}));
-    ASSERT_EQ(server.status, 0);
-    EXPECT_EQ(countLines(out), 2000001u);
-    EXPECT_LT(server.peakKiB, kFlatLimitKiB);
+    expectFlatExport(pg,
+                     "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta "
+                     "FROM generate_series(1, 2000000) AS x");
 }
 
 // A run that fails half way through a huge server result stops the query
