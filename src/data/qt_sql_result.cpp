@@ -27,21 +27,6 @@ constexpr int kPgText = 25, kPgNumeric = 1700, kPgMoney = 790, kPgUuid = 2950, k
 // ODBC SQL type codes.
 constexpr int kOdbcLongVarchar = -1, kOdbcWLongVarchar = -10, kOdbcNumeric = 2, kOdbcDecimal = 3,
               kOdbcBit = -7, kOdbcGuid = -11, kOdbcChar = 1;
-// MySQL field types.
-constexpr int kMySqlNewDecimal = 246, kMySqlDecimal = 0, kMySqlTiny = 1, kMySqlBit = 16,
-              kMySqlTinyBlob = 249, kMySqlBlob = 252;
-
-// MySQL has no boolean type: BOOL is TINYINT(1), and BIT(1) a single bit.
-FieldKind mySqlKind(const QSqlField& field, FieldKind fallback) {
-    int type = field.typeID();
-    if (type == kMySqlNewDecimal || type == kMySqlDecimal) return FieldKind::BCD;
-    if ((type == kMySqlTiny || type == kMySqlBit) && field.length() == 1) return FieldKind::Boolean;
-    // TEXT columns come as the BLOB types with a character set.
-    if (type >= kMySqlTinyBlob && type <= kMySqlBlob && fallback == FieldKind::String)
-        return FieldKind::Memo;
-    return fallback;
-}
-
 FieldKind nativeKind(Backend backend, int type, FieldKind fallback) {
     switch (backend) {
         case Backend::PostgreSQL:
@@ -185,8 +170,7 @@ FieldDef qtFieldDef(const QSqlField& field, Backend backend) {
     FieldDef def;
     def.name = toStdString(field.name());
     FieldKind general = kindOfMetaType(field.metaType().id());
-    def.kind = backend == Backend::MySQL ? mySqlKind(field, general)
-                                         : nativeKind(backend, field.typeID(), general);
+    def.kind = nativeKind(backend, field.typeID(), general);
     if (isTextKind(def.kind) && field.length() > 0 && field.length() < 65536) {
         def.size = field.length();
     } else if (def.kind == FieldKind::BCD && field.precision() > 0) {

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "data/data_error.h"
+#include "data/mysql_rows.h"
 #include "data/named_origins.h"
 #include "data/odbc_drivers.h"
 #include "data/qt_sql_edit_plan.h"
@@ -62,6 +63,31 @@ const char* driverName(Backend backend) {
         default:
             return "QODBC";
     }
+}
+
+// The statement with "?" for each occurrence of a parameter, and the values
+// to bind to them in order.
+struct PositionalStatement {
+    std::string text;
+    std::vector<Value> values;
+};
+
+PositionalStatement positionalStatement(std::string_view sql,
+                                        const std::vector<SqlParameterRef>& refs,
+                                        const std::vector<Parameter>& params) {
+    std::vector<std::string> names;
+    for (const Parameter& p : params) names.push_back(p.name);
+    PositionalStatement statement;
+    for (const SqlParameterRef& ref : refs) {
+        std::size_t index = sqlParameterIndex(names, ref.name);
+        if (index == names.size() || params[index].value.isUnknown()) {
+            throw DataError("Nessun valore per il parametro :" + ref.name);
+        }
+        statement.values.push_back(params[index].value);
+    }
+    statement.text =
+        replaceSqlParameters(sql, refs, names, [](std::size_t) { return std::string("?"); });
+    return statement;
 }
 
 class QtSqlSession : public Session, public std::enable_shared_from_this<QtSqlSession> {
@@ -172,18 +198,17 @@ public:
     std::unique_ptr<ResultDataset> openQuery(std::string_view sql,
                                              const std::vector<Parameter>& params,
                                              const std::string& datasetName) override {
+        if (backend_ == Backend::MySQL) return readMySqlResult(sql, params, datasetName);
         QSqlQuery query = run(sql, params, true);
         const StatementDone done{*this};  // before the query frees its handle
         if (!query.isSelect()) throw NoResultSetError();
         // Drivers report where columns come from only before the rows are read.
         std::vector<PgColumnOrigin> pgOrigins;
         std::vector<NamedColumnOrigin> origins;
-        if (backend_ == Backend::PostgreSQL) {
+        if (backend_ == Backend::PostgreSQL)
             pgOrigins = postgresColumnOrigins(query);
-        } else {
-            origins =
-                backend_ == Backend::MySQL ? mySqlColumnOrigins(query) : odbcColumnOrigins(query);
-        }
+        else
+            origins = odbcColumnOrigins(query);
         auto dataset = readQtSqlResult(query, backend_, datasetName);
         if (query.lastError().isValid()) throw DataError(errorText(query.lastError()));
         query.finish();
@@ -198,6 +223,11 @@ public:
 
     std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
                                         const std::string& datasetName) override {
+        if (backend_ == Backend::MySQL) {
+            std::unique_ptr<MySqlRows> rows = runMySql(sql, params);
+            std::vector<FieldDef> defs = rows->fieldDefs();
+            return std::make_unique<ForwardDataset>(datasetName, std::move(defs), std::move(rows));
+        }
         QSqlQuery query = run(sql, params);
         // The cursor outlives this call: its ODBC statement is not left
         // where a stop could reach it after the cursor freed it.
@@ -412,20 +442,10 @@ private:
             if (!query.exec(toQString(sql))) throw DataError(errorText(query.lastError()));
             return query;
         }
-        std::vector<std::string> names;
-        for (const Parameter& p : params) names.push_back(p.name);
-        for (const SqlParameterRef& ref : refs) {
-            std::size_t index = sqlParameterIndex(names, ref.name);
-            if (index == names.size() || params[index].value.isUnknown()) {
-                throw DataError("Nessun valore per il parametro :" + ref.name);
-            }
-        }
-        std::string text =
-            replaceSqlParameters(sql, refs, names, [](std::size_t) { return std::string("?"); });
-        if (!query.prepare(toQString(text))) throw DataError(errorText(query.lastError()));
-        for (const SqlParameterRef& ref : refs) {
-            query.addBindValue(toVariant(params[sqlParameterIndex(names, ref.name)].value));
-        }
+        PositionalStatement statement = positionalStatement(sql, refs, params);
+        if (!query.prepare(toQString(statement.text)))
+            throw DataError(errorText(query.lastError()));
+        for (const Value& value : statement.values) query.addBindValue(toVariant(value));
         // A prepared ODBC statement has its handle before it runs.
         setRunningStatement(query);
         if (!query.exec()) {
@@ -433,6 +453,50 @@ private:
             throw DataError(errorText(query.lastError()));
         }
         return query;
+    }
+
+    // MySQL results are read over the client library (see MySqlRows), on
+    // the calling thread's connection.
+    std::unique_ptr<MySqlRows> runMySql(std::string_view sql,
+                                        const std::vector<Parameter>& params) {
+        QSqlDatabase db = database();
+        auto* mysql = connectionHandle<MYSQL*>(db, {"MYSQL*", "st_mysql*"});
+        if (!mysql) throw DataError("Il driver MySQL non fornisce la connessione del server.");
+        std::vector<SqlParameterRef> refs = findSqlParameters(sql);
+        PositionalStatement statement = refs.empty() ? PositionalStatement{std::string(sql), {}}
+                                                     : positionalStatement(sql, refs, params);
+        auto self = shared_from_this();
+        MySqlRows::Hooks hooks{
+            [self](std::string_view message) {
+                return scrubSecret(std::string(message), self->password_);
+            },
+            [self, id = mysql_thread_id(mysql)] { killQueries(self->primaryName(), {id}); }};
+        auto rows =
+            std::make_unique<MySqlRows>(mysql, statement.text, statement.values, std::move(hooks));
+        if (!rows->hasResult()) throw NoResultSetError();
+        return rows;
+    }
+
+    std::unique_ptr<ResultDataset> readMySqlResult(std::string_view sql,
+                                                   const std::vector<Parameter>& params,
+                                                   const std::string& datasetName) {
+        std::unique_ptr<MySqlRows> rows = runMySql(sql, params);
+        auto dataset = std::make_unique<ResultDataset>(datasetName, rows->fieldDefs());
+        while (rows->fill(*dataset)) {
+        }
+        dataset->open();
+        const std::vector<NamedColumnOrigin> origins = rows->origins();
+        rows.reset();  // the connection is free again for the edit plan's own queries
+        std::vector<FieldKind> kinds;
+        for (int i = 0; i < dataset->fieldCount(); ++i) kinds.push_back(dataset->fieldDef(i).kind);
+        QSqlDatabase db = database();
+        makeEditable(planNamedEdit(db, origins, kinds), *dataset);
+        return dataset;
+    }
+
+    QString primaryName() const {
+        std::lock_guard lock(mutex_);
+        return primary_;
     }
 
     void makeEditable(QtSqlEditPlan plan, ResultDataset& dataset) {

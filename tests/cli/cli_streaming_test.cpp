@@ -1,6 +1,6 @@
 // Large exports as separate processes: memory stays flat at two million rows
-// (SQLite and the PostgreSQL test server), and Ctrl-C stops a query that is
-// still running, at the database too, with status 130.
+// (SQLite and the PostgreSQL and MariaDB test servers), and Ctrl-C stops a
+// query that is still running, at the database too, with status 130.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -90,30 +90,59 @@ TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
         "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM n");
 }
 
-TEST(StreamingCli, TwoMillionServerRowsExportInFlatMemory) {
-    const char* pg = testServer();
-    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+// A test server, the queries that make its rows, and what they are called.
+struct StreamingServer {
+    const char* label;
+    const char* env;
+    const char* twoMillionRows;
+    const char* endlessRows;
+};
+
+const StreamingServer kStreamingServers[] = {
+    {"PostgreSQL", "QUARNEL_TEST_PG",
+     "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM generate_series(1, 2000000) "
+     "AS x",
+     "SELECT generate_series(1, 1000000000) AS x"},
+    {"MariaDB", "QUARNEL_TEST_MYSQL",
+     "SELECT seq AS x, CONCAT('riga numero ', seq) AS testo, seq * 0.5 AS meta FROM "
+     "seq_1_to_2000000",
+     "SELECT seq AS x FROM seq_1_to_1000000000"},
+};
+
+void PrintTo(const StreamingServer& server, std::ostream* out) {
+    *out << server.label;
+}
+
+class StreamingServerCli : public ::testing::TestWithParam<StreamingServer> {
+protected:
+    void SetUp() override {
+        const char* value = std::getenv(GetParam().env);
+        if (!value || !*value) GTEST_SKIP() << GetParam().env << " is empty: no test server";
+        server_ = value;
+    }
+    std::string server_;
+};
+
+TEST_P(StreamingServerCli, TwoMillionRowsExportInFlatMemory) {
     if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
-    expectFlatExport(pg,
-                     "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta "
-                     "FROM generate_series(1, 2000000) AS x");
+    expectFlatExport(server_, GetParam().twoMillionRows);
 }
 
 // A run that fails half way through a huge server result stops the query
 // rather than letting the driver read the rest before it lets go.
-TEST(StreamingCli, AFailureHalfWayStopsTheServerResult) {
-    const char* pg = testServer();
-    if (!pg) GTEST_SKIP() << "QUARNEL_TEST_PG is empty: no PostgreSQL test server";
+TEST_P(StreamingServerCli, AFailureHalfWayStopsTheServerResult) {
     ScratchDir scratch("quarnel-streaming");
-    const ProcessResult run =
-        runProgram({QUARNEL_CLI, "export", "--format", "xls", "--out",
-                    (scratch.path() / "troppe.xls").string(), "--connection", pg, "--sql",
-                    "SELECT generate_series(1, 1000000000) AS x"},
-                   scratch.path());
+    const ProcessResult run = runProgram({QUARNEL_CLI, "export", "--format", "xls", "--out",
+                                          (scratch.path() / "troppe.xls").string(), "--connection",
+                                          server_, "--sql", GetParam().endlessRows},
+                                         scratch.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(lastLine(run.err).find("65.535"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(scratch.path() / "troppe.xls"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, StreamingServerCli, ::testing::ValuesIn(kStreamingServers),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // True once the process has the file open.
 bool holdsOpen(pid_t pid, const fs::path& file) {
