@@ -22,6 +22,7 @@
 
 #include "data/data_error.h"
 #include "data/mysql_rows.h"
+#include "data/mysql_stopper.h"
 #include "data/named_origins.h"
 #include "data/odbc_drivers.h"
 #include "data/qt_sql_edit_plan.h"
@@ -136,16 +137,14 @@ public:
     // SQLCancel on the statement being run.
     void interrupt() override {
         std::vector<unsigned long> threadIds;
-        QString primary;
         {
             std::lock_guard lock(mutex_);
             char error[256];
             for (auto& [thread, cancel] : cancels_) PQcancel(cancel, error, sizeof error);
             for (auto& [thread, statement] : statements_) SQLCancel(statement);
             for (auto& [thread, id] : serverThreads_) threadIds.push_back(id);
-            primary = primary_;
         }
-        if (!threadIds.empty()) killQueries(primary, threadIds);
+        if (!threadIds.empty() && stopper_) stopper_->stop(threadIds);
     }
 
     // The cancel request for the calling thread's connection only.
@@ -294,6 +293,7 @@ private:
             return;
         }
         ServerLogin login = serverLogin(cs);
+        if (backend_ == Backend::MySQL) stopper_ = std::make_unique<MySqlStopper>(login);
         db.setHostName(toQString(login.host));
         if (login.port > 0) db.setPort(login.port);
         db.setDatabaseName(toQString(login.database));
@@ -361,23 +361,6 @@ private:
         if (auto* connection = connectionHandle<PGconn*>(db, {"PGconn*", "pg_conn*"}))
             if (PGcancel* cancel = PQgetCancel(connection))
                 cancels_[std::this_thread::get_id()] = cancel;
-    }
-
-    // The connection is opened and closed here, on the calling thread; a
-    // failure to reach the server leaves the statements running.
-    static void killQueries(const QString& primary, const std::vector<unsigned long>& threadIds) {
-        if (primary.isEmpty()) return;
-        const QString name = uniqueConnectionName();
-        {
-            QSqlDatabase killer = QSqlDatabase::cloneDatabase(primary, name);
-            if (killer.isValid() && killer.open()) {
-                QSqlQuery kill(killer);
-                for (unsigned long id : threadIds)
-                    kill.exec(QStringLiteral("KILL QUERY %1").arg(id));
-            }
-            killer.close();
-        }
-        QSqlDatabase::removeDatabase(name);
     }
 
     // Called with mutex_ held, on the connection's own thread.
@@ -466,11 +449,10 @@ private:
         PositionalStatement statement = refs.empty() ? PositionalStatement{std::string(sql), {}}
                                                      : positionalStatement(sql, refs, params);
         auto self = shared_from_this();
-        MySqlRows::Hooks hooks{
-            [self](std::string_view message) {
-                return scrubSecret(std::string(message), self->password_);
-            },
-            [self, id = mysql_thread_id(mysql)] { killQueries(self->primaryName(), {id}); }};
+        MySqlRows::Hooks hooks{[self](std::string_view message) {
+                                   return scrubSecret(std::string(message), self->password_);
+                               },
+                               [self, id = mysql_thread_id(mysql)] { self->stopper_->stop({id}); }};
         auto rows =
             std::make_unique<MySqlRows>(mysql, statement.text, statement.values, std::move(hooks));
         if (!rows->hasResult()) throw NoResultSetError();
@@ -494,11 +476,6 @@ private:
         return dataset;
     }
 
-    QString primaryName() const {
-        std::lock_guard lock(mutex_);
-        return primary_;
-    }
-
     void makeEditable(QtSqlEditPlan plan, ResultDataset& dataset) {
         if (!plan.editable) return dataset.setReadOnlyReason(plan.reason);
         dataset.setWriter(std::make_unique<RowWriter>(shared_from_this(), std::move(plan.target)));
@@ -513,6 +490,7 @@ private:
     std::map<std::thread::id, PGcancel*> cancels_;
     std::map<std::thread::id, unsigned long> serverThreads_;  // MySQL connection ids
     std::map<std::thread::id, SQLHSTMT> statements_;          // ODBC statements running
+    std::unique_ptr<MySqlStopper> stopper_;                   // set before any connection opens
 };
 
 }  // namespace
