@@ -1,10 +1,12 @@
 // Access files through libmdb: the Northwind sample with joins, WHERE and
-// ORDER BY, field kinds, memo texts and pictures, and dates before 1900.
+// ORDER BY, field kinds, memo texts and pictures, dates before 1900, and the
+// Large Number and Date/Time Extended types libmdb does not know.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include "data/data_error.h"
+#include "data/filedata/access_datetime_extended.h"
 #include "data/filedata/file_sources.h"
 #include "filedata_fixture.h"
 
@@ -121,6 +123,65 @@ TEST_F(AccessSourceTest, NotAnAccessFileIsAClearError) {
         FAIL() << "opened";
     } catch (const DataError& error) {
         EXPECT_NE(std::string(error.what()).find("non è un database Access"), std::string::npos);
+    }
+}
+
+// A real file whose Double column F was retyped Large Number (see
+// MANIFEST.md): the stored bytes come in as the exact 64-bit integer that
+// mdb-reader 3.2 gives, beyond what a double holds, in a 64-bit field.
+TEST_F(AccessSourceTest, LargeNumbersKeepEveryBit) {
+    Connection connection(
+        "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + std::string(QUARNEL_TESTDATA_DIR) +
+        "/realworld/mdb/tika_testAccess_V1997_largenumber.mdb");
+    connection.open();
+    auto result = connection.openQuery(
+        "SELECT F, typeof(F), F - 4646528310458586000 FROM Table1 "
+        "WHERE A = 'abcdefg'");
+    ASSERT_FALSE(result->eof());
+    EXPECT_EQ(result->findField("F")->kind(), FieldKind::LargeInt);
+    EXPECT_EQ(result->field(0).asString(), "4646528310458586235");
+    EXPECT_EQ(result->field(1).asString(), "integer");
+    EXPECT_EQ(result->field(2).asString(), "235");
+}
+
+// Expected values: mdb-reader 3.2's readDateTimeExtended on the same text
+// (run under node), rounded to our milliseconds.
+TEST(AccessDateTimeExtended, DecodesToTheNearestMillisecond) {
+    const struct {
+        const char* stored;
+        const char* expected;  // nullptr: not a value
+    } cases[] = {
+        {"0000000000000000000:0000000000000000000", "0001-01-01 00:00:00"},
+        {"0000000000000693593:0000000000000000000", "1899-12-30 00:00:00"},
+        {"0000000000000693592:0000000216000000000", "1899-12-29 06:00:00"},
+        {"0000000000000389269:0000000342152500000", "1066-10-14 09:30:15.250"},
+        {"0000000000000693653:0000000863999990000", "1900-02-28 23:59:59.999"},
+        {"0000000000000693654:0000000000000004999", "1900-03-01 00:00:00"},
+        {"0000000000000738944:0000000452961234567", "2024-02-29 12:34:56.123"},
+        // 23:59:59.9995 rounds into the next day, and year.
+        {"0000000000000738154:0000000863999995000", "2022-01-01 00:00:00"},
+        // The last instant there is stays in 9999.
+        {"0000000000003652058:0000000863999999999", "9999-12-31 23:59:59.999"},
+        {"0000000000000693593:00000000000000000", nullptr},    // short
+        {"00000000000006935x3:0000000000000000000", nullptr},  // not a digit
+        {"0000000000000693593 0000000000000000000", nullptr},  // no colon
+        {"                   :                   ", nullptr},
+        {"0000000000000693593:0000000864000000000", nullptr},  // second 86400
+        {"0000000000003652059:0000000000000000000", nullptr},  // 10000-01-01
+        {"9999999999999999999:9999999999999999999", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string stored(c.stored);
+        if (stored.size() == 39) stored.resize(42, '\0');  // padded as stored
+        DateTime value;
+        const bool decoded = decodeAccessDateTimeExtended(stored, value);
+        if (!c.expected) {
+            EXPECT_FALSE(decoded) << c.stored;
+            continue;
+        }
+        ASSERT_TRUE(decoded) << c.stored;
+        EXPECT_EQ(formatIsoDateTime(value, FieldKind::DateTime), c.expected) << c.stored;
     }
 }
 

@@ -3,8 +3,9 @@
 // writing program shows, as an independent reader shows them (dbfread, xlrd,
 // mdb-export, konwert for Mazovia, LibreOffice for fixed-width text; Paradox
 // and dBase II/7 values decoded by hand from the bytes; Access calculated
-// columns as their expressions give from mdb-export's stored columns, and
-// complex columns from mdb-export's hidden tables), or
+// columns as their expressions give from mdb-export's stored columns,
+// complex columns from mdb-export's hidden tables, and a column retyped Large
+// Number as mdb-reader shows it), or
 // stops with a clear message naming the file and the reason.
 #include <gtest/gtest.h>
 
@@ -279,6 +280,13 @@ const std::vector<RealTable>& realTables() {
          "SELECT * FROM Table1 ORDER BY A",
          {"a|b|0|0|0|0|1981-12-12 00:00:00|0|False",
           "abcdefg|hijklmnop|2|222|333333333|444.555|1974-09-21 00:00:00|3.5|True"}},
+        // The same file with column F's type made Large Number (patched, see
+        // MANIFEST.md): its 8 stored bytes as mdb-reader 3.2 reads them.
+        {"access",
+         "mdb/tika_testAccess_V1997_largenumber.mdb",
+         "SELECT * FROM Table1 ORDER BY A",
+         {"a|b|0|0|0|0|1981-12-12 00:00:00|0|False",
+          "abcdefg|hijklmnop|2|222|333333333|4646528310458586235|1974-09-21 00:00:00|3.5|True"}},
         {"access",
          "mdb/tika_testAccess2_2000.mdb",
          "SELECT ShortTextField, NumberField, CurrencyField, DateField, YesNoField, PlainTextMemo "

@@ -21,6 +21,7 @@
 #include "data/data_error.h"
 #include "data/filedata/access_calculated.h"
 #include "data/filedata/access_complex.h"
+#include "data/filedata/access_datetime_extended.h"
 #include "data/filedata/access_password.h"
 #include "data/filedata/child_load.h"
 #include "data/filedata/file_sources.h"
@@ -30,6 +31,15 @@
 namespace quarnel {
 
 namespace {
+
+// Types of Access 2016 and later that libmdb does not know: it finds their
+// bytes in the row (they are fixed-length) but converts them to no text.
+constexpr int kLargeNumber = 0x13;  // signed 64-bit, little-endian
+constexpr int kDateTimeExtended = 0x14;
+
+bool isNewFixedType(const MdbColumn& column) {
+    return column.col_type == kLargeNumber || column.col_type == kDateTimeExtended;
+}
 
 // The result type of a calculated column; nothing for a stored one.
 std::optional<AccessResultType> calculatedType(const MdbColumn& column) {
@@ -59,7 +69,10 @@ std::string declaredType(const MdbColumn& column) {
         case MDB_DOUBLE:
         case MDB_NUMERIC:
             return "FLOAT";
+        case kLargeNumber:
+            return "BIGINT";
         case MDB_DATETIME:
+        case kDateTimeExtended:
             return "DATETIME";
         case MDB_MEMO:
             return kMemoType;
@@ -180,6 +193,16 @@ std::string_view accessText(MdbHandle* mdb, std::string_view raw, std::string& o
     return std::string_view(out.data(), static_cast<std::size_t>(std::max(length, 0)));
 }
 
+void storeNewFixedType(TableLoader& loader, int index, const MdbColumn& column,
+                       std::string_view stored) {
+    DateTime when;
+    if (column.col_type == kLargeNumber && stored.size() == 8)
+        return loader.setInteger(index, static_cast<std::int64_t>(readLittleEndian(stored, 0, 8)));
+    if (column.col_type == kDateTimeExtended && decodeAccessDateTimeExtended(stored, when))
+        return loader.setDateTime(index, when, FieldKind::DateTime);
+    loader.setNull(index);
+}
+
 void storeCalculated(TableLoader& loader, int index, MdbHandle* mdb, AccessResultType type,
                      std::string_view stored, std::string& text) {
     std::string_view result;
@@ -285,10 +308,12 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
     }
 
     // Long values stay unbound: libmdb would convert them at every fetch.
+    // So do the types it does not know, which it would only warn about.
     mdb_set_bind_size(mdb, bindSize);
     std::vector<std::vector<char>> buffers(count);
     std::vector<int> lengths(count);
     for (unsigned i : shortColumns) {
+        if (isNewFixedType(*table.column(i))) continue;
         buffers[i].resize(bindSize + 1);
         mdb_bind_column(table.get(), static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
     }
@@ -307,6 +332,10 @@ void loadTable(sqlite3* db, MdbHandle* mdb, MdbCatalogEntry* entry, std::size_t 
             if (calculated[i]) {
                 storeCalculated(loader, index, mdb, *calculated[i], rowBytes(mdb, *column),
                                 decoded[i]);
+                continue;
+            }
+            if (isNewFixedType(*column)) {
+                storeNewFixedType(loader, index, *column, rowBytes(mdb, *column));
                 continue;
             }
             if (complex[i]) {

@@ -22,7 +22,8 @@ constexpr const char* kMemoType = "LONGTEXT";
 struct LoadColumn {
     std::string name;
     // The declared type that gives the field kind when the table is read:
-    // TEXT, LONGTEXT (memo), INTEGER, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME, BLOB.
+    // TEXT, LONGTEXT (memo), INTEGER, BIGINT, FLOAT, CURRENCY, BOOLEAN, DATE, TIME, DATETIME,
+    // BLOB.
     std::string type;
 };
 
