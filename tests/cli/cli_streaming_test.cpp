@@ -90,6 +90,34 @@ TEST(StreamingCli, TwoMillionSqliteRowsExportInFlatMemory) {
         "SELECT x, 'riga numero ' || x AS testo, x * 0.5 AS meta FROM n");
 }
 
+// A report whose template only moves forward prints half a million records
+// in the same memory as a few: its scan reads them as they come (read whole,
+// their unprinted notes alone would take 60 MB).
+TEST(StreamingCli, AForwardReportPrintsHalfAMillionRecordsInFlatMemory) {
+    if (kUnderSanitizer) GTEST_SKIP() << "peak memory is not ours under the address sanitizer";
+    ScratchDir scratch("quarnel-streaming");
+    const fs::path database = scratch.path() / "vuoto.db";
+    const fs::path templateFile = scratch.path() / "ordini.rtf";
+    const fs::path out = scratch.path() / "ordini.doc";
+    std::ofstream(database).close();
+    std::ofstream(templateFile, std::ios::binary)
+        << "{\\rtf1\\ansi\\pard \\\\SCAN(QUERY),SUM(QUERY.importo,tot)\\\\"
+           "\\\\QUERY.cliente\\\\ \\\\FNUM(QUERY.importo,2)\\\\\\par "
+           "\\\\ENDSCAN\\\\Totale \\\\FNUM(tot,2)\\\\\\par}";
+    const Finished run = finish(startProgram(
+        {QUARNEL_CLI, "report", "--home", (scratch.path() / "home").string(), "--locale", "it-IT",
+         "--template", templateFile.string(), "--out", out.string(), "--connection",
+         "Data Source=" + database.string(), "--sql",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 500000) "
+         "SELECT 'Cliente ' || x AS cliente, 2 AS importo, printf('%0120d', x) AS nota FROM n"}));
+    ASSERT_EQ(run.status, 0);
+    std::ifstream in(out, std::ios::binary);
+    const std::string printed{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(printed.find("Cliente 500000 \\lang0 2,00\\par Totale \\lang0 1.000.000,00"),
+              std::string::npos);
+    EXPECT_LT(run.peakKiB, kFlatLimitKiB);
+}
+
 // A test server, the queries that make its rows, and what they are called.
 struct StreamingServer {
     const char* label;
