@@ -156,8 +156,29 @@ TEST_F(MySqlStreamTest, ACursorWithAndWithoutParametersReadsTheSame) {
     auto bound = connection_.openCursor(
         "SELECT * FROM " + table_ + " WHERE id >= :primo AND v <> :nome OR v IS NULL ORDER BY id",
         {{"primo", Value(1)}, {"nome", Value(std::string("nessuno"))}});
-    SCOPED_TRACE("parameters");
-    expectServerValues(*bound);
+    {
+        SCOPED_TRACE("parameters");
+        expectServerValues(*bound);
+    }
+    // Cells longer than the first buffer a prepared statement reads into.
+    auto longer = connection_.openCursor(
+        "SELECT CONCAT(REPEAT('\xC3\xA0"
+        "b', 500), :fine) AS lunga, "
+        "id FROM " +
+            table_ + " ORDER BY id",
+        {{"fine", Value(std::string("!"))}});
+    std::string expected;
+    for (int i = 0; i < 500; ++i)
+        expected +=
+            "\xC3\xA0"
+            "b";
+    expected += "!";
+    for (int row = 1; row <= 4; ++row, longer->next()) {
+        ASSERT_FALSE(longer->eof());
+        EXPECT_EQ(longer->field(0).asString(), expected);
+        EXPECT_EQ(longer->field(1).asInteger(), row);
+    }
+    EXPECT_TRUE(longer->eof());
 }
 
 }  // namespace
