@@ -112,7 +112,7 @@ MySqlRows::MySqlRows(MYSQL* mysql, std::string_view sql, const std::vector<Value
 }
 
 MySqlRows::~MySqlRows() {
-    if (!done_ && hooks_.stop) hooks_.stop();
+    if (!done_ && hooks_.stop && connected()) hooks_.stop();
     release();
 }
 
@@ -183,6 +183,10 @@ std::vector<FieldDef> MySqlRows::fieldDefs() const {
 
 bool MySqlRows::fill(MemoryDataset& batch) {
     if (done_) return false;
+    if (!connected()) {
+        release();
+        throw DataError("La connessione al database è stata chiusa prima della fine dei dati.");
+    }
     const bool more = statement_ ? fetchPrepared(batch) : fetchPlain(batch);
     if (!more) release();
     return more;
@@ -254,11 +258,16 @@ bool MySqlRows::fetchPrepared(MemoryDataset& batch) {
 // Frees what the statement holds and reads any further results (a stored
 // procedure's), so that the connection is ready for the next statement.
 void MySqlRows::release() {
+    const bool open = connected();
+    // Freeing an unfinished result reads its rest over the connection, which
+    // a closed one no longer has; a closed connection has let go of its
+    // statements already.
+    if (result_ && !open) result_->handle = nullptr;
     if (result_) mysql_free_result(result_);
     result_ = nullptr;
     if (statement_) mysql_stmt_close(statement_);
     statement_ = nullptr;
-    while (mysql_more_results(mysql_) && mysql_next_result(mysql_) == 0) {
+    while (open && mysql_more_results(mysql_) && mysql_next_result(mysql_) == 0) {
         if (MYSQL_RES* more = mysql_store_result(mysql_)) mysql_free_result(more);
     }
     done_ = true;

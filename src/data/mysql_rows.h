@@ -23,6 +23,9 @@ public:
         std::function<std::string(std::string_view)> describe;
         // Stops the statement on the server, from another connection.
         std::function<void()> stop;
+        // Whether the connection the rows come over is still open: a session
+        // closed before its result lets go of the connection under it.
+        std::function<bool()> connected;
     };
 
     // Runs sql on the connection: as a prepared statement when values are
@@ -48,6 +51,7 @@ private:
     bool fetchPlain(MemoryDataset& batch);
     bool fetchPrepared(MemoryDataset& batch);
     void release();
+    bool connected() const { return !hooks_.connected || hooks_.connected(); }
     [[noreturn]] void fail(const char* message) const;
 
     MYSQL* mysql_;

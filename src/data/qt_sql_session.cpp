@@ -449,10 +449,12 @@ private:
         PositionalStatement statement = refs.empty() ? PositionalStatement{std::string(sql), {}}
                                                      : positionalStatement(sql, refs, params);
         auto self = shared_from_this();
-        MySqlRows::Hooks hooks{[self](std::string_view message) {
-                                   return scrubSecret(std::string(message), self->password_);
-                               },
-                               [self, id = mysql_thread_id(mysql)] { self->stopper_->stop({id}); }};
+        MySqlRows::Hooks hooks{
+            [self](std::string_view message) {
+                return scrubSecret(std::string(message), self->password_);
+            },
+            [self, id = mysql_thread_id(mysql)] { self->stopper_->stop({id}); },
+            [self, name = db.connectionName()] { return self->hasConnection(name); }};
         auto rows =
             std::make_unique<MySqlRows>(mysql, statement.text, statement.values, std::move(hooks));
         if (!rows->hasResult()) throw NoResultSetError();
@@ -474,6 +476,15 @@ private:
         QSqlDatabase db = database();
         makeEditable(planNamedEdit(db, origins, kinds), *dataset);
         return dataset;
+    }
+
+    // Whether the thread connection of that name is still open.
+    bool hasConnection(const QString& name) const {
+        std::lock_guard lock(mutex_);
+        if (!open_) return false;
+        for (const auto& [thread, connection] : connections_)
+            if (connection == name) return true;
+        return false;
     }
 
     void makeEditable(QtSqlEditPlan plan, ResultDataset& dataset) {

@@ -181,5 +181,28 @@ TEST_F(MySqlStreamTest, ACursorWithAndWithoutParametersReadsTheSame) {
     EXPECT_TRUE(longer->eof());
 }
 
+// Closing the connection under a partly read result ends the result with a
+// message, and letting go of it afterwards touches nothing that is gone.
+TEST_F(MySqlStreamTest, AResultOutlivingItsConnectionEndsWithAMessage) {
+    Connection own(connection_.connectionString());
+    own.open();
+    for (const std::vector<Parameter>& params :
+         {std::vector<Parameter>{}, std::vector<Parameter>{{"fine", Value(100000)}}}) {
+        auto rows =
+            own.openCursor(params.empty() ? "SELECT seq FROM seq_1_to_100000"
+                                          : "SELECT seq FROM seq_1_to_100000 WHERE seq <= :fine",
+                           params);
+        ASSERT_EQ(rows->field(0).asInteger(), 1);
+        own.close();
+        EXPECT_THROW(
+            {
+                while (!rows->eof()) rows->next();
+            },
+            DataError);
+        rows.reset();
+        own.open();
+    }
+}
+
 }  // namespace
 }  // namespace quarnel
