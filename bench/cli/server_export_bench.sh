@@ -38,7 +38,8 @@ else
 fi
 
 if [ -n "$my" ]; then
-    mariadb=(mariadb --no-defaults -h "$(value "$my" Server)" -P "$(value "$my" Port)" -u "$(value "$my" 'User ID')" "-p$(value "$my" Password)" "$(value "$my" Database)")
+    export MYSQL_PWD=$(value "$my" Password)
+    mariadb=(mariadb --no-defaults -h "$(value "$my" Server)" -P "$(value "$my" Port)" -u "$(value "$my" 'User ID')" "$(value "$my" Database)")
     "${mariadb[@]}" -e "CREATE TABLE ordini ENGINE=InnoDB AS SELECT seq AS id,
         CONCAT('Cliente ', seq % 5000) AS cliente, CONCAT('Città ', seq % 97) AS citta,
         ROUND((seq % 10000) * 1.37, 2) AS importo,

@@ -80,6 +80,9 @@ MySqlColumn kindOf(const MYSQL_FIELD& field) {
             return textColumn(field, false);
         case MYSQL_TYPE_GEOMETRY:
             return columnOf(FieldKind::Blob, MySqlCell::Bytes);
+        case MYSQL_TYPE_JSON:
+            // MySQL 8 sends its JSON as binary; it is text all the same.
+            return textColumn(field, true);
         default:
             break;
     }
@@ -90,7 +93,6 @@ MySqlColumn kindOf(const MYSQL_FIELD& field) {
         case MYSQL_TYPE_MEDIUM_BLOB:
         case MYSQL_TYPE_LONG_BLOB:
         case MYSQL_TYPE_BLOB:
-        case MYSQL_TYPE_JSON:
             return textColumn(field, true);
         default:
             return textColumn(field, false);

@@ -120,6 +120,14 @@ void MySqlRows::fail(const char* message) const {
     throw DataError(hooks_.describe ? hooks_.describe(message) : std::string(message));
 }
 
+// An unbuffered fetch leaves its error (a stop, a lost connection) on the
+// connection, not on the statement.
+void MySqlRows::failStatement() const {
+    if (mysql_stmt_errno(statement_) != 0) fail(mysql_stmt_error(statement_));
+    if (mysql_errno(mysql_) != 0) fail(mysql_error(mysql_));
+    fail("Errore del database durante la lettura dei dati.");
+}
+
 void MySqlRows::runPlain(std::string_view sql) {
     if (mysql_real_query(mysql_, sql.data(), static_cast<unsigned long>(sql.size())) != 0)
         fail(mysql_error(mysql_));
@@ -135,13 +143,13 @@ void MySqlRows::runPrepared(std::string_view sql, const std::vector<Value>& valu
     statement_ = mysql_stmt_init(mysql_);
     if (!statement_) fail(mysql_error(mysql_));
     if (mysql_stmt_prepare(statement_, sql.data(), static_cast<unsigned long>(sql.size())) != 0)
-        fail(mysql_stmt_error(statement_));
+        failStatement();
     if (mysql_stmt_param_count(statement_) != values.size())
         fail("Il numero dei parametri non corrisponde all'istruzione.");
     BoundValues bound(values);
     if (mysql_stmt_bind_param(statement_, bound.binds()) != 0 ||
         mysql_stmt_execute(statement_) != 0)
-        fail(mysql_stmt_error(statement_));
+        failStatement();
     result_ = mysql_stmt_result_metadata(statement_);
     if (!result_) return;
     describeColumns(mysql_fetch_fields(result_), mysql_num_fields(result_));
@@ -159,7 +167,7 @@ void MySqlRows::runPrepared(std::string_view sql, const std::vector<Value>& valu
         cell.is_null = &nulls_[c];
         cell.error = &truncated_[c];
     }
-    if (mysql_stmt_bind_result(statement_, cells_.data()) != 0) fail(mysql_stmt_error(statement_));
+    if (mysql_stmt_bind_result(statement_, cells_.data()) != 0) failStatement();
 }
 
 void MySqlRows::describeColumns(MYSQL_FIELD* fields, unsigned count) {
@@ -188,7 +196,10 @@ bool MySqlRows::fill(MemoryDataset& batch) {
         throw DataError("La connessione al database è stata chiusa prima della fine dei dati.");
     }
     const bool more = statement_ ? fetchPrepared(batch) : fetchPlain(batch);
-    if (!more) release();
+    if (!more) {
+        release();
+        if (!laterError_.empty()) fail(laterError_.c_str());
+    }
     return more;
 }
 
@@ -224,7 +235,7 @@ bool MySqlRows::fetchPrepared(MemoryDataset& batch) {
         }
         if (status == 1) {
             done_ = true;
-            fail(mysql_stmt_error(statement_));
+            failStatement();
         }
         if (status == MYSQL_DATA_TRUNCATED) {
             // The longer cells are read again into buffers grown to fit.
@@ -234,12 +245,10 @@ bool MySqlRows::fetchPrepared(MemoryDataset& batch) {
                 buffers_[c].resize(lengths_[c] + 1);
                 cells_[c].buffer = buffers_[c].data();
                 cells_[c].buffer_length = lengths_[c] + 1;
-                if (mysql_stmt_fetch_column(statement_, &cells_[c], c, 0) != 0)
-                    fail(mysql_stmt_error(statement_));
+                if (mysql_stmt_fetch_column(statement_, &cells_[c], c, 0) != 0) failStatement();
                 grown = true;
             }
-            if (grown && mysql_stmt_bind_result(statement_, cells_.data()) != 0)
-                fail(mysql_stmt_error(statement_));
+            if (grown && mysql_stmt_bind_result(statement_, cells_.data()) != 0) failStatement();
         }
         batch.beginRow();
         for (unsigned c = 0; c < columnCount_; ++c) {
@@ -255,21 +264,33 @@ bool MySqlRows::fetchPrepared(MemoryDataset& batch) {
     return true;
 }
 
-// Frees what the statement holds and reads any further results (a stored
-// procedure's), so that the connection is ready for the next statement.
+// Frees what the statement holds and reads past any further results (a stored
+// procedure's, or the statements after the first), so that the connection is
+// ready for the next statement. A failure among them, once every row of the
+// result was read, is kept for fill() to raise: the run did not succeed.
+// Freeing an unfinished result reads its rest over the connection, which a
+// closed one no longer has; a closed connection has let go of its statements.
 void MySqlRows::release() {
     const bool open = connected();
-    // Freeing an unfinished result reads its rest over the connection, which
-    // a closed one no longer has; a closed connection has let go of its
-    // statements already.
+    const bool finished = done_;
     if (result_ && !open) result_->handle = nullptr;
     if (result_) mysql_free_result(result_);
     result_ = nullptr;
+    if (statement_ && open && finished) {
+        int status;
+        while ((status = mysql_stmt_next_result(statement_)) == 0)
+            mysql_stmt_free_result(statement_);
+        if (status > 0)
+            laterError_ = mysql_stmt_errno(statement_) != 0 ? mysql_stmt_error(statement_)
+                                                            : mysql_error(mysql_);
+    }
     if (statement_) mysql_stmt_close(statement_);
     statement_ = nullptr;
-    while (open && mysql_more_results(mysql_) && mysql_next_result(mysql_) == 0) {
-        if (MYSQL_RES* more = mysql_store_result(mysql_)) mysql_free_result(more);
+    int status = 0;
+    while (open && mysql_more_results(mysql_) && (status = mysql_next_result(mysql_)) == 0) {
+        if (MYSQL_RES* more = mysql_use_result(mysql_)) mysql_free_result(more);
     }
+    if (status > 0 && finished && laterError_.empty()) laterError_ = mysql_error(mysql_);
     done_ = true;
 }
 

@@ -53,6 +53,7 @@ private:
     void release();
     bool connected() const { return !hooks_.connected || hooks_.connected(); }
     [[noreturn]] void fail(const char* message) const;
+    [[noreturn]] void failStatement() const;
 
     MYSQL* mysql_;
     Hooks hooks_;
@@ -69,6 +70,7 @@ private:
     std::vector<my_bool> nulls_, truncated_;
     std::int64_t rows_ = 0;
     bool done_ = true;
+    std::string laterError_;  // of a statement after the result
 };
 
 }  // namespace quarnel

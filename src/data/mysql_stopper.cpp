@@ -8,6 +8,11 @@ namespace {
 
 constexpr unsigned kConnectTimeoutSeconds = 15;
 
+// The client library's own errors (2000-2999): the connection failed, not the statement.
+bool isClientError(unsigned error) {
+    return error >= 2000 && error < 3000;
+}
+
 }  // namespace
 
 MySqlStopper::~MySqlStopper() {
@@ -18,10 +23,12 @@ void MySqlStopper::stop(const std::vector<unsigned long>& connectionIds) {
     std::lock_guard lock(mutex_);
     for (unsigned long id : connectionIds) {
         const std::string kill = "KILL QUERY " + std::to_string(id);
-        // A kept connection the server has since closed is opened once more.
+        // A kept connection the server has since closed is opened once more;
+        // a refusal from the server (a statement already over) is not retried.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (!connect()) return;
             if (mysql_real_query(mysql_, kill.data(), kill.size()) == 0) break;
+            if (!isClientError(mysql_errno(mysql_))) break;
             disconnect();
         }
     }

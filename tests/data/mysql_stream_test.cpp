@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 #include "core/datetime.h"
 #include "core/format_settings.h"
 #include "data/connection.h"
 #include "data/data_error.h"
+#include "data/session.h"
 
 namespace quarnel {
 namespace {
@@ -201,6 +203,52 @@ TEST_F(MySqlStreamTest, AResultOutlivingItsConnectionEndsWithAMessage) {
             DataError);
         rows.reset();
         own.open();
+    }
+}
+
+// A statement failing after the result it gave (a procedure signalling an
+// error, a second statement) fails the run: the rows read are not all there is.
+TEST_F(MySqlStreamTest, AFailureAfterTheResultFailsTheRun) {
+    connection_.execute("DROP PROCEDURE IF EXISTS " + table_ + "_errore");
+    connection_.execute("CREATE PROCEDURE " + table_ +
+                        "_errore(IN n INT) BEGIN SELECT n AS a; SIGNAL SQLSTATE '45000' SET "
+                        "MESSAGE_TEXT = 'fallito dopo'; END");
+    for (const std::string& sql :
+         {"CALL " + table_ + "_errore(1)", "CALL " + table_ + "_errore(:n)",
+          "SELECT 1 AS a; SELECT * FROM " + table_ + "_nessuna"}) {
+        SCOPED_TRACE(sql);
+        try {
+            connection_.openQuery(sql, {{"n", Value(1)}});
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()), "");
+        }
+        EXPECT_EQ(connection_.openQuery("SELECT 3 AS z")->field(0).asInteger(), 3);
+    }
+    connection_.execute("DROP PROCEDURE " + table_ + "_errore");
+}
+
+// A stop from another thread ends an endless read, with or without
+// parameters, with the server's message; the connection stays usable.
+TEST_F(MySqlStreamTest, AStopEndsAnEndlessReadWithTheServersMessage) {
+    for (const std::vector<Parameter>& params :
+         {std::vector<Parameter>{}, std::vector<Parameter>{{"n", Value(1)}}}) {
+        auto rows = connection_.openCursor(
+            params.empty() ? "SELECT seq FROM seq_1_to_1000000000"
+                           : "SELECT seq FROM seq_1_to_1000000000 WHERE seq >= :n",
+            params);
+        std::thread stop;
+        std::string message;
+        try {
+            for (long long n = 0; !rows->eof(); rows->next())
+                if (++n == 2000) stop = std::thread([this] { connection_.session()->interrupt(); });
+        } catch (const DataError& e) {
+            message = e.what();
+        }
+        if (stop.joinable()) stop.join();
+        EXPECT_NE(message.find("interrupt"), std::string::npos) << message;
+        rows.reset();
+        EXPECT_EQ(connection_.openQuery("SELECT 3 AS z")->field(0).asInteger(), 3);
     }
 }
 
