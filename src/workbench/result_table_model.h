@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "core/memory_dataset.h"
@@ -23,6 +24,7 @@ class ResultTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultTableModel(QObject* parent = nullptr);
+    ~ResultTableModel() override;
 
     // The dataset shown (nullptr: nothing); not owned. With batches, the
     // dataset is the one they fill and may not be read whole yet.
@@ -82,11 +84,18 @@ private:
     // Appends rows up to count more; false (error in lastError()) when the
     // read failed.
     bool readRows(std::int64_t count);
+    // Rows read into the result because its connection was wanted elsewhere
+    // are taken into the grid as they are told.
+    void watchDrains(BatchedResult* batches);
+    // A result that holds its connection is read whole before a row is
+    // written over that connection.
+    bool freeConnection();
 
     MemoryDataset* dataset_ = nullptr;
     BatchedResult* batches_ = nullptr;
-    int loaded_ = 0;          // rows the grid knows of
-    std::vector<int> order_;  // grid row -> record; empty: the result's order
+    std::shared_ptr<ExclusiveRead> exclusive_;  // batches_'s, while watched
+    int loaded_ = 0;                            // rows the grid knows of
+    std::vector<int> order_;                    // grid row -> record; empty: the result's order
     std::vector<TotalFormat> totals_;
     int editingRow_ = -1;
     QString lastError_;
