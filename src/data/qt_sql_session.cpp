@@ -231,7 +231,8 @@ public:
                                      const std::string& datasetName, ResultOrder order) override {
         const std::string text = order.column < 0 ? std::string(sql) : orderedSql(sql, order);
         QSqlDatabase db = database();
-        std::optional<DescribedStatement> described = describeForEditing(db, backend_, text);
+        // The query itself: the sorting wrapper hides the base table from MySQL.
+        std::optional<DescribedStatement> described = describeForEditing(db, backend_, sql);
         if (!described) return Session::openQueryInBatches(sql, params, datasetName, order);
         auto self = shared_from_this();
         const QString name = db.connectionName();
