@@ -6,7 +6,9 @@
 // or on Enter). A refused write leaves the row in edit state with the user's
 // values. A result read in part grows as the grid asks for more rows; sorting
 // it is left to the database (sortRequested), since the rows on screen are
-// not all of them.
+// not all of them. One whose statement holds its connection is read whole
+// before a row is written, and rows read into it because the connection was
+// wanted for something else come into the grid as they are told.
 #pragma once
 
 #include <QAbstractTableModel>
