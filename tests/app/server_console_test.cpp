@@ -161,15 +161,15 @@ TEST_P(ServerConsoleTest, ANewQueryWhileThePreviousIsPartlyRead) {
     EXPECT_EQ(after.dataset->recordCount(), kRows);
 
     // In the console the previous result is dropped, and stopped in the
-    // database: an endless one too.
-    if (GetParam().backend == Backend::PostgreSQL) {
-        show(
-            run(batches("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-                        "SELECT i FROM n")));
+    // database: an endless one too (psqlODBC reads a whole result first).
+    if (GetParam().viaOdbc) {
+        show(run(batches("select id from " + table)));
+    } else {
+        show(run(batches(mysql ? "SELECT a.seq FROM seq_1_to_1000000 a, seq_1_to_1000000 b"
+                               : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                                 "n) SELECT i FROM n")));
         model.fetchMore({});
         EXPECT_TRUE(model.canFetchMore({}));
-    } else {
-        show(run(batches("select id from " + table)));
     }
     show(run(batches("select id, valore, testo from " + table + " order by id")));
     expectPartlyRead();
