@@ -22,7 +22,8 @@ struct ResultOrder {
 
 // A statement that has its connection to itself until its last row is read
 // (streaming drivers can run nothing else meanwhile): anything else asked of
-// that connection first reads the rest into the result, then says so here.
+// that connection first reads the rest into the result, then says so here
+// (a failed read is then thrown by the result's next read).
 struct ExclusiveRead {
     std::function<void()> drained;  // set by whoever shows the result
 };

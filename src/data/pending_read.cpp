@@ -47,17 +47,14 @@ void PendingRead::finish() {
     // Whoever shows the result may drop this read when told, so nothing of
     // it is touched after that.
     const std::shared_ptr<ExclusiveRead> exclusive = exclusive_;
-    std::exception_ptr failure;
     try {
         while (rows_->fill(result_)) {
         }
     } catch (const std::exception& e) {
         failure_ = e.what();
-        failure = std::current_exception();
     }
     release();
     if (exclusive && exclusive->drained) exclusive->drained();
-    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quarnel

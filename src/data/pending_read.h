@@ -24,8 +24,8 @@ public:
 
     bool fill(MemoryDataset& batch) override;
     // Reads every remaining row into the result, then tells the exclusive's
-    // drained (even after a failure, which is thrown afterwards and again
-    // by the next fill).
+    // drained. A failure belongs to the result, not to whatever wanted the
+    // connection (which is free again): the next fill throws it.
     void finish();
 
 private:

@@ -54,8 +54,10 @@ bool ResultTableModel::fetchAll() {
 void ResultTableModel::watchDrains(BatchedResult* batches) {
     if (exclusive_) exclusive_->drained = nullptr;
     exclusive_ = batches != nullptr ? batches->exclusive : nullptr;
-    // A failed read is told by whatever wanted the connection.
-    if (exclusive_) exclusive_->drained = [this] { fetchAll(); };
+    if (exclusive_)
+        exclusive_->drained = [this] {
+            if (!fetchAll()) emit refused(lastError_);
+        };
 }
 
 bool ResultTableModel::freeConnection() {

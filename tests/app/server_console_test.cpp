@@ -147,6 +147,23 @@ TEST_P(ServerConsoleTest, OtherCallsOnTheConnectionReadTheRestAndTheGridIsTold) 
     EXPECT_FALSE(model.canFetchMore({}));
 }
 
+TEST_P(ServerConsoleTest, AReadFailingWhileTheRestIsReadForAnotherCallIsToldByTheResult) {
+    if (mysql) GTEST_SKIP() << "MariaDB divides by zero into NULL";
+    if (GetParam().viaOdbc) GTEST_SKIP() << "psqlODBC reads the whole result before the first row";
+    show(run(batches("select id, 10 / (9000 - id) from " + table)));
+    expectPartlyRead();
+    QSignalSpy refused(&model, &ResultTableModel::refused);
+    // The call itself goes on: the connection is free once the read failed.
+    EXPECT_FALSE(data.ADOConnection1().tableNames().empty());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_NE(refused.first().at(0).toString().indexOf("division by zero"), -1)
+        << refused.first().at(0).toString().toStdString();
+    EXPECT_GT(model.rowCount(), kConsoleBatchRows);
+    EXPECT_LT(model.rowCount(), 9000);
+    EXPECT_FALSE(model.complete());
+    EXPECT_FALSE(model.canFetchMore({}));
+}
+
 TEST_P(ServerConsoleTest, ANewQueryWhileThePreviousIsPartlyRead) {
     // On the same connection the first result is read whole before the second runs.
     Connection db(server);
