@@ -274,7 +274,7 @@ public:
     void handOff() override {
         std::lock_guard lock(mutex_);
         auto found = connections_.find(std::this_thread::get_id());
-        if (!open_ || found == connections_.end()) return;
+        if (!open_ || found == connections_.end() || spare_.isValid()) return;
         QSqlDatabase db = QSqlDatabase::database(found->second, false);
         if (!db.isValid()) return;
         db.driver()->moveToThread(nullptr);
@@ -511,6 +511,9 @@ private:
 
     void closeAll() {
         std::lock_guard lock(mutex_);
+        // A connection this thread handed off is closed below like its own.
+        if (spare_.isValid() && spareThread_ == std::this_thread::get_id())
+            spare_.driver()->moveToThread(QThread::currentThread());
         spare_ = QSqlDatabase();
         pending_.clear();
         statements_.clear();
