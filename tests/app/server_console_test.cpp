@@ -109,8 +109,8 @@ TEST_P(ServerConsoleTest, AnEditWhileTheRestIsUnreadIsWrittenOverTheReadingConne
     EXPECT_EQ(cell(first, 0), QString::number(first + 1));
     EXPECT_FALSE(model.complete());
 
-    // The worker that read the first rows handed its connection on: the
-    // edit goes over it, not over a second one.
+    // The rest is read first (the connection is the statement's), then the
+    // row is written.
     ASSERT_TRUE(model.setData(model.index(first + 4, 2), "cambiata", Qt::EditRole));
     ASSERT_TRUE(model.submitRow()) << model.lastError().toStdString();
     expectWhole();
@@ -121,6 +121,8 @@ TEST_P(ServerConsoleTest, AnEditWhileTheRestIsUnreadIsWrittenOverTheReadingConne
     EXPECT_EQ(scalar("select count(*) from " + table), std::to_string(kRows - 1));
 }
 
+// The worker that read the first rows hands its connection on: the grid's
+// thread writes over it, not over a second one.
 TEST_P(ServerConsoleTest, TheShowingThreadWorksOnTheConnectionThatReads) {
     show(run(batches("select " + std::string(connectionId()) + " as n, id from " + table)));
     expectPartlyRead();
@@ -141,7 +143,7 @@ TEST_P(ServerConsoleTest, OtherCallsOnTheConnectionReadTheRestAndTheGridIsTold) 
     QSignalSpy inserted(&model, &ResultTableModel::rowsInserted);
     // A catalogue call of the program on the shared connection.
     const std::vector<std::string> tables = data.ADOConnection1().tableNames();
-    EXPECT_NE(std::find(tables.begin(), tables.end(), "" + table), tables.end());
+    EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end());
     EXPECT_EQ(inserted.size(), 1);
     expectWhole();
     EXPECT_FALSE(model.canFetchMore({}));
