@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,20 @@ struct ResultOrder {
     bool descending = false;
 };
 
+// A statement that has its connection to itself until its last row is read
+// (streaming drivers can run nothing else meanwhile): anything else asked of
+// that connection first reads the rest into the result, then says so here
+// (a failed read is then thrown by the result's next read).
+struct ExclusiveRead {
+    std::function<void()> drained;  // set by whoever shows the result
+};
+
 struct BatchedResult {
     std::unique_ptr<ResultDataset> dataset;
     // Appends further rows to dataset; nullptr once every row is read.
     std::unique_ptr<RowBatchSource> rest;
+    // Set when the statement holds its connection (see ExclusiveRead).
+    std::shared_ptr<ExclusiveRead> exclusive;
     // The query was a single statement, so it can be run again in another
     // order without repeating anything else.
     bool reorderable = false;
@@ -30,6 +41,8 @@ struct BatchedResult {
     bool broken = false;
 
     bool complete() const { return rest == nullptr; }
+    // Whether writing a row would first read the whole rest.
+    bool holdsConnection() const { return exclusive != nullptr && rest != nullptr; }
     // Reads at least rows more rows (fewer at the end); the statement is
     // released once the last row is in. A failed read ends the result.
     void readMore(std::int64_t rows);

@@ -85,6 +85,10 @@ BatchedResult Connection::openQueryInBatches(const std::string& sql,
     return session()->openQueryInBatches(sql, params, datasetName, order);
 }
 
+void Connection::handOff() {
+    if (session_) session_->handOff();
+}
+
 void Connection::beginTransaction() {
     session()->beginTransaction();
 }

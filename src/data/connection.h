@@ -64,6 +64,9 @@ public:
                                      const std::string& datasetName = "query",
                                      ResultOrder order = {});
 
+    // See Session::handOff.
+    void handOff();
+
     void beginTransaction();
     void commit();
     void rollback();

@@ -3,6 +3,8 @@
 // the column nome). Taken right after the query ran.
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
@@ -34,8 +36,18 @@ Pointer driverHandle(const QSqlQuery& query, std::initializer_list<const char*> 
     return nullptr;
 }
 
+// The driver's connection handle (a PGconn*, MYSQL*), null when it is not
+// one of the pointer types named.
+template <typename Pointer>
+Pointer connectionHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames) {
+    const QVariant handle = db.driver()->handle();
+    for (const char* name : typeNames)
+        if (qstrcmp(handle.typeName(), name) == 0)
+            return *static_cast<const Pointer*>(handle.constData());
+    return nullptr;
+}
+
 // Empty when the driver's handle is not the expected one.
-std::vector<NamedColumnOrigin> mySqlColumnOrigins(const QSqlQuery& query);
 std::vector<NamedColumnOrigin> odbcColumnOrigins(const QSqlQuery& query);
 
 }  // namespace quarnel

@@ -265,17 +265,26 @@ private:
 
 }  // namespace
 
+QtSqlRows openQtSqlRows(QSqlQuery query, Backend backend, std::shared_ptr<void> owner,
+                        std::function<std::string(const QSqlError&)> describe,
+                        std::function<void()> cancel) {
+    QtSqlRows rows;
+    rows.defs = qtResultDefs(query.record(), backend);
+    std::vector<FieldKind> kinds;
+    for (const FieldDef& def : rows.defs) kinds.push_back(def.kind);
+    rows.source =
+        std::make_unique<QtSqlRowSource>(std::move(query), std::move(kinds), std::move(owner),
+                                         std::move(describe), std::move(cancel));
+    return rows;
+}
+
 std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
                                          std::shared_ptr<void> owner,
                                          std::function<std::string(const QSqlError&)> describe,
                                          std::function<void()> cancel) {
-    std::vector<FieldDef> defs = qtResultDefs(query.record(), backend);
-    std::vector<FieldKind> kinds;
-    for (const FieldDef& def : defs) kinds.push_back(def.kind);
-    return std::make_unique<ForwardDataset>(
-        name, std::move(defs),
-        std::make_unique<QtSqlRowSource>(std::move(query), std::move(kinds), std::move(owner),
-                                         std::move(describe), std::move(cancel)));
+    QtSqlRows rows = openQtSqlRows(std::move(query), backend, std::move(owner), std::move(describe),
+                                   std::move(cancel));
+    return std::make_unique<ForwardDataset>(name, std::move(rows.defs), std::move(rows.source));
 }
 
 QString catalogTableName(const QSqlDatabase& db, const std::string& table) {

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/value.h"
+#include "data/forward_dataset.h"
 #include "data/provider.h"
 #include "data/result_dataset.h"
 
@@ -25,6 +27,14 @@ std::unique_ptr<ResultDataset> readQtSqlResult(QSqlQuery& query, Backend backend
 // The executed forward-only query's rows as a forward-only result read in
 // batches; owner keeps the connection open meanwhile, describe words errors,
 // cancel stops the statement when the result is dropped before its end.
+// The same rows appended batch by batch to a result of the columns given.
+struct QtSqlRows {
+    std::vector<FieldDef> defs;
+    std::unique_ptr<RowBatchSource> source;
+};
+QtSqlRows openQtSqlRows(QSqlQuery query, Backend backend, std::shared_ptr<void> owner,
+                        std::function<std::string(const QSqlError&)> describe,
+                        std::function<void()> cancel);
 std::unique_ptr<Dataset> openQtSqlCursor(QSqlQuery query, Backend backend, const std::string& name,
                                          std::shared_ptr<void> owner,
                                          std::function<std::string(const QSqlError&)> describe,

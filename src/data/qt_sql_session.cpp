@@ -14,10 +14,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "data/data_error.h"
@@ -25,6 +27,8 @@
 #include "data/mysql_stopper.h"
 #include "data/named_origins.h"
 #include "data/odbc_drivers.h"
+#include "data/pending_read.h"
+#include "data/qt_sql_describe.h"
 #include "data/qt_sql_edit_plan.h"
 #include "data/qt_sql_result.h"
 #include "data/quoting.h"
@@ -220,6 +224,64 @@ public:
         return dataset;
     }
 
+    // Described first, so that the catalogue is asked while the connection
+    // is free; then read forward, the connection the statement's own until
+    // its last row (see database()).
+    BatchedResult openQueryInBatches(std::string_view sql, const std::vector<Parameter>& params,
+                                     const std::string& datasetName, ResultOrder order) override {
+        const std::string text = order.column < 0 ? std::string(sql) : orderedSql(sql, order);
+        QSqlDatabase db = database();
+        // The query itself: the sorting wrapper hides the base table from MySQL.
+        std::optional<DescribedStatement> described = describeForEditing(db, backend_, sql);
+        if (!described) return Session::openQueryInBatches(sql, params, datasetName, order);
+        auto self = shared_from_this();
+        const QString name = db.connectionName();
+        QtSqlRows rows;
+        if (backend_ == Backend::MySQL) {
+            std::unique_ptr<MySqlRows> read = runMySql(text, params);
+            rows.defs = read->fieldDefs();
+            rows.source = std::move(read);
+        } else {
+            QSqlQuery query = run(text, params, true);
+            const StatementDone done{*this};
+            if (!query.isSelect()) throw NoResultSetError();
+            rows = openQtSqlRows(
+                std::move(query), backend_, self,
+                [self](const QSqlError& error) { return self->errorText(error); },
+                [self, name] { self->cancelStatementOn(name); });
+        }
+        BatchedResult result;
+        result.dataset = std::make_unique<ResultDataset>(datasetName, std::move(rows.defs));
+        result.dataset->open();
+        makeEditable(withKinds(std::move(described->plan), described->columns, *result.dataset),
+                     *result.dataset);
+        result.exclusive = std::make_shared<ExclusiveRead>();
+        auto pending =
+            std::make_unique<PendingRead>(std::move(rows.source), *result.dataset, result.exclusive,
+                                          [self, name] { self->forgetPendingRead(name); });
+        {
+            std::lock_guard lock(mutex_);
+            pending_[name] = pending.get();
+        }
+        result.rest = std::move(pending);
+        result.reorderable = true;
+        result.readMore(1);
+        return result;
+    }
+
+    // The calling thread's connection waits, let go by Qt's rule that only
+    // its own thread may use it, for the next thread without one.
+    void handOff() override {
+        std::lock_guard lock(mutex_);
+        auto found = connections_.find(std::this_thread::get_id());
+        if (!open_ || found == connections_.end() || spare_.isValid()) return;
+        QSqlDatabase db = QSqlDatabase::database(found->second, false);
+        if (!db.isValid()) return;
+        db.driver()->moveToThread(nullptr);
+        spare_ = db;
+        spareThread_ = std::this_thread::get_id();
+    }
+
     std::unique_ptr<Dataset> openCursor(std::string_view sql, const std::vector<Parameter>& params,
                                         const std::string& datasetName) override {
         if (backend_ == Backend::MySQL) {
@@ -312,10 +374,78 @@ private:
         return scrubSecret(toStdString(text), password_);
     }
 
-    // The connection of the calling thread, cloned from the template when needed.
+    // The connection of the calling thread. A result still being read on it
+    // is first read to its end into its dataset: a streaming driver can run
+    // nothing else meanwhile (PostgreSQL would drop the rest of the rows).
     QSqlDatabase database() {
+        QSqlDatabase db = threadDatabase();
+        finishPendingRead(db.connectionName());
+        return db;
+    }
+
+    void finishPendingRead(const QString& name) {
+        PendingRead* read = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto found = pending_.find(name); found != pending_.end()) read = found->second;
+        }
+        if (read) read->finish();
+    }
+    void forgetPendingRead(const QString& name) {
+        std::lock_guard lock(mutex_);
+        pending_.erase(name);
+    }
+
+    // The cancel request for the connection of that name, whichever thread has it.
+    void cancelStatementOn(const QString& name) {
+        std::lock_guard lock(mutex_);
+        char error[256];
+        for (auto& [thread, connection] : connections_)
+            if (auto cancel = cancels_.find(thread); connection == name && cancel != cancels_.end())
+                PQcancel(cancel->second, error, sizeof error);
+    }
+
+    // The plan made before the rows were known, with their kinds.
+    static QtSqlEditPlan withKinds(QtSqlEditPlan plan, int columns, const ResultDataset& dataset) {
+        if (columns != dataset.fieldCount()) {
+            plan = {};
+            plan.reason =
+                "Il database non indica la tabella di origine delle colonne: il risultato è di "
+                "sola lettura.";
+        } else if (plan.editable) {
+            for (int i = 0; i < columns; ++i) plan.target.kinds[i] = dataset.fieldDef(i).kind;
+        }
+        return plan;
+    }
+
+    template <typename Map>
+    static void moveEntry(Map& map, std::thread::id from, std::thread::id to) {
+        auto node = map.extract(from);
+        if (!node) return;
+        node.key() = to;
+        map.insert(std::move(node));
+    }
+
+    // Called with mutex_ held: the connection a thread handed off becomes the
+    // calling thread's, with what is known of it.
+    void takeSpare() {
+        const std::thread::id me = std::this_thread::get_id();
+        if (spareThread_ != me) {
+            moveEntry(connections_, spareThread_, me);
+            moveEntry(cancels_, spareThread_, me);
+            moveEntry(serverThreads_, spareThread_, me);
+            moveEntry(statements_, spareThread_, me);
+        }
+        spare_.driver()->moveToThread(QThread::currentThread());
+        spare_ = QSqlDatabase();
+    }
+
+    // The connection of the calling thread, cloned from the template when needed.
+    QSqlDatabase threadDatabase() {
         std::lock_guard lock(mutex_);
         if (!open_) throw DataError("La connessione al database non è aperta.");
+        const std::thread::id me = std::this_thread::get_id();
+        if (spare_.isValid() && (spareThread_ == me || connections_.count(me) == 0)) takeSpare();
         auto found = connections_.find(std::this_thread::get_id());
         if (found != connections_.end()) {
             QSqlDatabase db = QSqlDatabase::database(found->second, false);
@@ -341,18 +471,6 @@ private:
         rememberCancel(db);
         rememberServerThread(db);
         return db;
-    }
-
-    // The driver's connection handle, null when it is not one of the pointer
-    // types named: Qt registers it under the struct's own name or its typedef.
-    template <typename Pointer>
-    static Pointer connectionHandle(const QSqlDatabase& db,
-                                    std::initializer_list<const char*> typeNames) {
-        const QVariant handle = db.driver()->handle();
-        for (const char* name : typeNames)
-            if (qstrcmp(handle.typeName(), name) == 0)
-                return *static_cast<const Pointer*>(handle.constData());
-        return nullptr;
     }
 
     // Called with mutex_ held, on the connection's own thread.
@@ -393,6 +511,11 @@ private:
 
     void closeAll() {
         std::lock_guard lock(mutex_);
+        // A connection this thread handed off is closed below like its own.
+        if (spare_.isValid() && spareThread_ == std::this_thread::get_id())
+            spare_.driver()->moveToThread(QThread::currentThread());
+        spare_ = QSqlDatabase();
+        pending_.clear();
         statements_.clear();
         serverThreads_.clear();
         for (auto& [thread, cancel] : cancels_) PQfreeCancel(cancel);
@@ -502,6 +625,9 @@ private:
     std::map<std::thread::id, unsigned long> serverThreads_;  // MySQL connection ids
     std::map<std::thread::id, SQLHSTMT> statements_;          // ODBC statements running
     std::unique_ptr<MySqlStopper> stopper_;                   // set before any connection opens
+    std::map<QString, PendingRead*> pending_;  // by connection: results still being read
+    QSqlDatabase spare_;                       // handed off, not yet taken
+    std::thread::id spareThread_;              // the thread that handed it off
 };
 
 }  // namespace

@@ -47,12 +47,20 @@ public:
 
     // As openQuery, but only the first rows are read (see BatchedResult); the
     // session stays busy with the statement until the rest is read or
-    // dropped. An order reruns the (single) query sorted by the database.
-    // Backends without a streaming read give the whole result.
+    // dropped. Where the statement holds its connection (exclusive), anything
+    // else asked of that connection reads the rest into the result first. An
+    // order reruns the (single) query sorted by the database. Backends
+    // without a streaming read give the whole result.
     virtual BatchedResult openQueryInBatches(std::string_view sql,
                                              const std::vector<Parameter>& params,
                                              const std::string& datasetName,
                                              ResultOrder order = {});
+
+    // The calling thread is done with the session: its connection, with any
+    // result still being read on it, goes to the next thread that uses the
+    // session, so that a result read on a worker is written back (and its
+    // transaction goes on) over the connection that read it.
+    virtual void handOff() {}
 
     // Has the database prepare the statement(s) without running them; throws
     // DataError with what is wrong.

@@ -15,10 +15,15 @@ namespace quarnel {
 
 ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+ResultTableModel::~ResultTableModel() {
+    watchDrains(nullptr);
+}
+
 void ResultTableModel::setDataset(MemoryDataset* dataset, BatchedResult* batches) {
     beginResetModel();
     dataset_ = dataset;
     batches_ = batches;
+    watchDrains(batches);
     loaded_ =
         dataset != nullptr && dataset->isOpen() ? static_cast<int>(dataset->recordCount()) : 0;
     order_.clear();
@@ -44,6 +49,20 @@ void ResultTableModel::fetchMore(const QModelIndex& parent) {
 bool ResultTableModel::fetchAll() {
     if (dataset_ == nullptr) return true;
     return readRows(std::numeric_limits<int>::max() - loaded_);
+}
+
+void ResultTableModel::watchDrains(BatchedResult* batches) {
+    if (exclusive_) exclusive_->drained = nullptr;
+    exclusive_ = batches != nullptr ? batches->exclusive : nullptr;
+    if (exclusive_)
+        exclusive_->drained = [this] {
+            if (!fetchAll()) emit refused(lastError_);
+        };
+}
+
+bool ResultTableModel::freeConnection() {
+    if (batches_ == nullptr || !batches_->holdsConnection()) return true;
+    return fetchAll();
 }
 
 bool ResultTableModel::readRows(std::int64_t count) {
@@ -198,6 +217,7 @@ bool ResultTableModel::setData(const QModelIndex& index, const QVariant& value, 
 
 bool ResultTableModel::submitRow() {
     if (editingRow_ < 0 || dataset_ == nullptr) return true;
+    if (!freeConnection()) return false;
     const bool inserting = dataset_->state() == DatasetState::Insert;
     try {
         dataset_->post();
@@ -222,6 +242,7 @@ void ResultTableModel::revertRow() {
 bool ResultTableModel::removeRecord(int row) {
     if (dataset_ == nullptr || row < 0 || row >= dataset_->recordCount()) return false;
     if (!editable()) return fail(readOnlyReason());
+    if (!freeConnection()) return false;
     try {
         revertRow();
         const int record = recordOf(row);

@@ -6,11 +6,14 @@
 // or on Enter). A refused write leaves the row in edit state with the user's
 // values. A result read in part grows as the grid asks for more rows; sorting
 // it is left to the database (sortRequested), since the rows on screen are
-// not all of them.
+// not all of them. One whose statement holds its connection is read whole
+// before a row is written, and rows read into it because the connection was
+// wanted for something else come into the grid as they are told.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "core/memory_dataset.h"
@@ -23,6 +26,7 @@ class ResultTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultTableModel(QObject* parent = nullptr);
+    ~ResultTableModel() override;
 
     // The dataset shown (nullptr: nothing); not owned. With batches, the
     // dataset is the one they fill and may not be read whole yet.
@@ -82,11 +86,18 @@ private:
     // Appends rows up to count more; false (error in lastError()) when the
     // read failed.
     bool readRows(std::int64_t count);
+    // Rows read into the result because its connection was wanted elsewhere
+    // are taken into the grid as they are told.
+    void watchDrains(BatchedResult* batches);
+    // A result that holds its connection is read whole before a row is
+    // written over that connection.
+    bool freeConnection();
 
     MemoryDataset* dataset_ = nullptr;
     BatchedResult* batches_ = nullptr;
-    int loaded_ = 0;          // rows the grid knows of
-    std::vector<int> order_;  // grid row -> record; empty: the result's order
+    std::shared_ptr<ExclusiveRead> exclusive_;  // batches_'s, while watched
+    int loaded_ = 0;                            // rows the grid knows of
+    std::vector<int> order_;                    // grid row -> record; empty: the result's order
     std::vector<TotalFormat> totals_;
     int editingRow_ = -1;
     QString lastError_;

@@ -23,6 +23,7 @@ void readResult(const RunRequest& request, RunResult& result) {
     batches.readMore(kConsoleBatchRows - batches.dataset->recordCount());
     result.dataset = std::move(batches.dataset);
     result.rest = std::move(batches.rest);
+    result.exclusive = std::move(batches.exclusive);
     result.reorderable = batches.reorderable;
 }
 
@@ -35,7 +36,10 @@ RunResult executeRun(const RunRequest& request, RunStop* stop) {
     result.connection->open();
     const auto start = std::chrono::steady_clock::now();
     if (stop != nullptr) stop->attach(result.connection->session());
+    TotalSources totals;
     try {
+        // Before the result: one still being read may keep the connection.
+        totals = totalSources(*result.connection, request.sql);
         readResult(request, result);
     } catch (...) {
         if (stop != nullptr) stop->detach();
@@ -43,7 +47,9 @@ RunResult executeRun(const RunRequest& request, RunStop* stop) {
     }
     if (stop != nullptr) stop->detach();
     result.seconds = secondsSince(start);
-    result.totals = totalFormats(*result.connection, request.sql, *result.dataset);
+    result.totals = totalFormats(totals, *result.dataset);
+    // The thread that shows the result writes back over this connection.
+    result.connection->handOff();
     return result;
 }
 
@@ -79,6 +85,7 @@ void SharedConnection::adopt(RunResult result) {
     connection_ = std::move(result.connection);
     result_.dataset = std::move(result.dataset);
     result_.rest = std::move(result.rest);
+    result_.exclusive = std::move(result.exclusive);
     result_.reorderable = result.reorderable;
     if (result_.dataset) result_.dataset->setFormatSettings(settings_);
     last_ = std::move(result);

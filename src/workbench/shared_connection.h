@@ -39,6 +39,7 @@ struct RunResult {
     std::unique_ptr<ResultDataset> dataset;
     // With inBatches: what is still to read (nullptr when all is read).
     std::unique_ptr<RowBatchSource> rest;
+    std::shared_ptr<ExclusiveRead> exclusive;
     bool reorderable = false;
     RunRequest request;
     double seconds = 0;  // from sending the statement to the last row read

@@ -75,8 +75,7 @@ bool endsFromClause(const StatementTokens& t, int i) {
 
 }  // namespace
 
-std::vector<TotalFormat> totalFormats(Connection& connection, std::string_view sql,
-                                      const MemoryDataset& result) {
+TotalSources totalSources(Connection& connection, std::string_view sql) {
     const StatementTokens t(QString::fromUtf8(sql.data(), static_cast<qsizetype>(sql.size())));
     if (!t.is(0, "SELECT")) return {};
     std::vector<Aggregate> aggregates;
@@ -108,26 +107,37 @@ std::vector<TotalFormat> totalFormats(Connection& connection, std::string_view s
         probe += (i ? QStringLiteral(", ") : QString()) + aggregates[i].argument;
     probe += u' ' + t.slice(from, fromEnd - 1) + QStringLiteral(" WHERE 1=0");
 
-    std::vector<TotalFormat> formats;
+    TotalSources found;
     try {
         auto sources = connection.openQuery(probe.toStdString(), {}, "probe");
         for (std::size_t i = 0; i < aggregates.size(); ++i) {
-            const int target = aggregates[i].column;
-            if (target >= result.fieldCount() || static_cast<int>(i) >= sources->fieldCount())
-                continue;
-            const FieldKind kind = result.fieldDef(target).kind;
-            if (!isFloatKind(kind) && !isIntegerKind(kind)) continue;
-            const FieldDef& source = sources->fieldDef(static_cast<int>(i));
-            if (source.kind == FieldKind::Currency)
-                formats.push_back({target, -1, true});
-            else if ((source.kind == FieldKind::BCD || source.kind == FieldKind::FmtBCD) &&
-                     source.size > 0)
-                formats.push_back({target, source.size, false});
+            if (static_cast<int>(i) >= sources->fieldCount()) break;
+            found.push_back({aggregates[i].column, sources->fieldDef(static_cast<int>(i))});
         }
     } catch (const std::exception&) {
         // The totals keep the database's own form.
     }
+    return found;
+}
+
+std::vector<TotalFormat> totalFormats(const TotalSources& sources, const MemoryDataset& result) {
+    std::vector<TotalFormat> formats;
+    for (const auto& [target, source] : sources) {
+        if (target >= result.fieldCount()) continue;
+        const FieldKind kind = result.fieldDef(target).kind;
+        if (!isFloatKind(kind) && !isIntegerKind(kind)) continue;
+        if (source.kind == FieldKind::Currency)
+            formats.push_back({target, -1, true});
+        else if ((source.kind == FieldKind::BCD || source.kind == FieldKind::FmtBCD) &&
+                 source.size > 0)
+            formats.push_back({target, source.size, false});
+    }
     return formats;
+}
+
+std::vector<TotalFormat> totalFormats(Connection& connection, std::string_view sql,
+                                      const MemoryDataset& result) {
+    return totalFormats(totalSources(connection, sql), result);
 }
 
 }  // namespace quarnel

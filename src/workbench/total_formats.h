@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/memory_dataset.h"
@@ -19,6 +20,13 @@ struct TotalFormat {
     int decimals;   // the source column's; -1: the locale's currency decimals
     bool currency;  // shown in the locale's currency form
 };
+
+// Each aggregate column of the statement (its place in the result) with the
+// column it reads, asked of the database before the statement itself runs:
+// a result read as it comes may hold the connection.
+using TotalSources = std::vector<std::pair<int, FieldDef>>;
+TotalSources totalSources(Connection& connection, std::string_view sql);
+std::vector<TotalFormat> totalFormats(const TotalSources& sources, const MemoryDataset& result);
 
 // The aggregate columns (SUM, AVG, MIN, MAX, TOTAL of a plain column) of the
 // statement, with the decimals of the column each one reads. Anything the
