@@ -7,11 +7,21 @@
 #include <limits>
 #include <numeric>
 
+#include <QTimer>
+
 #include "core/cell_conversion.h"
 #include "core/format.h"
 #include "workbench/shared_connection.h"
 
 namespace quarnel {
+
+namespace {
+
+// Rows read without being asked for; a larger server result keeps the rest
+// of its statement for the grid to ask for.
+constexpr int kIdleReadRows = 1000000;
+
+}  // namespace
 
 ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -30,7 +40,22 @@ void ResultTableModel::setDataset(MemoryDataset* dataset, BatchedResult* batches
     totals_.clear();
     editingRow_ = -1;
     lastError_.clear();
+    ++generation_;
     endResetModel();
+    readOnWhenIdle();
+}
+
+void ResultTableModel::readOnWhenIdle() {
+    if (batches_ == nullptr || !batches_->holdsConnection() || loaded_ >= kIdleReadRows) return;
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+        if (generation != generation_ || batches_ == nullptr || !batches_->holdsConnection())
+            return;
+        // A row being edited is written (reading the rest first) or reverted,
+        // which goes on from there.
+        if (editingRow_ >= 0) return;
+        if (!readRows(kConsoleBatchRows)) return void(emit refused(lastError_));
+        readOnWhenIdle();
+    });
 }
 
 bool ResultTableModel::complete() const {
@@ -237,6 +262,7 @@ void ResultTableModel::revertRow() {
     const int row = editingRow_;
     editingRow_ = -1;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    readOnWhenIdle();
 }
 
 bool ResultTableModel::removeRecord(int row) {

@@ -6,9 +6,12 @@
 // or on Enter). A refused write leaves the row in edit state with the user's
 // values. A result read in part grows as the grid asks for more rows; sorting
 // it is left to the database (sortRequested), since the rows on screen are
-// not all of them. One whose statement holds its connection is read whole
-// before a row is written, and rows read into it because the connection was
-// wanted for something else come into the grid as they are told.
+// not all of them. One whose statement holds its connection (a database
+// server's) is read on while the grid is idle, batch by batch, so that its
+// statement ends soon: held open, it would keep locks other sessions wait on
+// and meet the server's timeouts. It is also read whole before a row is
+// written, and rows read into it because the connection was wanted for
+// something else come into the grid as they are told.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -92,11 +95,16 @@ private:
     // A result that holds its connection is read whole before a row is
     // written over that connection.
     bool freeConnection();
+    // Reads a further batch of a result that holds its connection when the
+    // event loop is next idle, and so on to its end (up to a limit past
+    // which the rest waits for the grid, so that memory stays bounded).
+    void readOnWhenIdle();
 
     MemoryDataset* dataset_ = nullptr;
     BatchedResult* batches_ = nullptr;
     std::shared_ptr<ExclusiveRead> exclusive_;  // batches_'s, while watched
     int loaded_ = 0;                            // rows the grid knows of
+    unsigned generation_ = 0;                   // of the dataset shown, for idle reads
     std::vector<int> order_;                    // grid row -> record; empty: the result's order
     std::vector<TotalFormat> totals_;
     int editingRow_ = -1;

@@ -121,6 +121,21 @@ TEST_P(ServerConsoleTest, AnEditWhileTheRestIsUnreadIsWrittenOverTheReadingConne
     EXPECT_EQ(scalar("select count(*) from " + table), std::to_string(kRows - 1));
 }
 
+// Left alone, the grid reads the rest while idle, so that the statement ends:
+// held open, it would keep the table from other sessions' changes and meet
+// the server's timeouts.
+TEST_P(ServerConsoleTest, AResultIsReadOnWhileTheGridIsIdleAndLetsGoOfTheTable) {
+    show(run(batches("select id, valore, testo from " + table + " order by id")));
+    expectPartlyRead();
+    for (int i = 0; i < 1000 && !model.complete(); ++i) QCoreApplication::processEvents();
+    expectWhole();
+    Connection other(server);
+    other.open();
+    // Bounds the wait should the table still be held; no wait when it is free.
+    other.execute(mysql ? "SET SESSION lock_wait_timeout = 5" : "SET lock_timeout = '5s'");
+    EXPECT_NO_THROW(other.execute("ALTER TABLE " + table + " ADD COLUMN nota INTEGER"));
+}
+
 // The worker that read the first rows hands its connection on: the grid's
 // thread writes over it, not over a second one.
 TEST_P(ServerConsoleTest, TheShowingThreadWorksOnTheConnectionThatReads) {
