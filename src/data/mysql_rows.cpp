@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/datetime.h"
 #include "data/data_error.h"
@@ -212,16 +213,10 @@ bool MySqlRows::fetchPlain(MemoryDataset& batch) {
             return false;
         }
         const unsigned long* lengths = mysql_fetch_lengths(result_);
-        batch.beginRow();
-        for (unsigned c = 0; c < columnCount_; ++c) {
-            const int column = static_cast<int>(c);
-            if (!row[c])
-                batch.setNull(column);
-            else
-                storeMySqlCell(batch, column, columns_[c].cell, {row[c], lengths[c]});
-        }
-        batch.endRow();
-        noteRowsRead(++rows_);
+        storeRow(batch, [&](unsigned c) {
+            return row[c] ? std::optional<std::string_view>(std::in_place, row[c], lengths[c])
+                          : std::nullopt;
+        });
     }
     return true;
 }
@@ -250,18 +245,27 @@ bool MySqlRows::fetchPrepared(MemoryDataset& batch) {
             }
             if (grown && mysql_stmt_bind_result(statement_, cells_.data()) != 0) failStatement();
         }
-        batch.beginRow();
-        for (unsigned c = 0; c < columnCount_; ++c) {
-            const int column = static_cast<int>(c);
-            if (nulls_[c])
-                batch.setNull(column);
-            else
-                storeMySqlCell(batch, column, columns_[c].cell, {buffers_[c].data(), lengths_[c]});
-        }
-        batch.endRow();
-        noteRowsRead(++rows_);
+        storeRow(batch, [&](unsigned c) {
+            return nulls_[c] ? std::nullopt
+                             : std::optional<std::string_view>(std::in_place, buffers_[c].data(),
+                                                               lengths_[c]);
+        });
     }
     return true;
+}
+
+template <typename CellBytes>
+void MySqlRows::storeRow(MemoryDataset& batch, CellBytes cellBytes) {
+    batch.beginRow();
+    for (unsigned c = 0; c < columnCount_; ++c) {
+        const int column = static_cast<int>(c);
+        if (const std::optional<std::string_view> bytes = cellBytes(c))
+            storeMySqlCell(batch, column, columns_[c].cell, *bytes);
+        else
+            batch.setNull(column);
+    }
+    batch.endRow();
+    noteRowsRead(++rows_);
 }
 
 // Frees what the statement holds and reads past any further results (a stored

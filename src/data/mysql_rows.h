@@ -50,6 +50,9 @@ private:
     void describeColumns(MYSQL_FIELD* fields, unsigned count);
     bool fetchPlain(MemoryDataset& batch);
     bool fetchPrepared(MemoryDataset& batch);
+    // Appends a row whose cells' bytes cellBytes(column) gives (nullopt: NULL).
+    template <typename CellBytes>
+    void storeRow(MemoryDataset& batch, CellBytes cellBytes);
     void release();
     bool connected() const { return !hooks_.connected || hooks_.connected(); }
     [[noreturn]] void fail(const char* message) const;
